@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the release programs and starts Moldrix in data/.
+set -euo pipefail
+cd "$(dirname "$0")"
+./deps.sh
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DCARVETTE_BENCH=OFF >/dev/null
+cmake --build build-release -j "$(nproc)"
+if [ ! -x build-release/Moldrix ]; then
+  echo "The editor is not built yet: the platform and shell are still being written."
+  exit 0
+fi
+if [ "${CARVETTE_BACKEND:-}" != "headless" ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display is available (DISPLAY and WAYLAND_DISPLAY are unset): Moldrix needs a graphical session." >&2
+  exit 1
+fi
+cd data
+exec ../build-release/Moldrix "$@"

@@ -31,3 +31,6 @@ HDC PlatformAcquirePaintDC(HWND hwnd, const RECT* clipClient);
 void PlatformReleasePaintDC(HWND hwnd, HDC hdc);
 // Called by DestroyWindow so the window's own DC and cached DCs die with it.
 void PlatformForgetWindowDCs(HWND hwnd);
+
+// Implemented in platform/gdi: the window a DC draws on (NULL for memory, metafile and printer DCs).
+HWND PlatformWindowFromDC(HDC hdc);

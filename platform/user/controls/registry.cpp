@@ -1,0 +1,3 @@
+#include "platform/internal/controls.h"
+
+void PlatformRegisterControlClasses() {}

@@ -9,6 +9,9 @@
 #if __has_include("platform/user.h")
 #include "platform/user.h"
 #endif
+#if __has_include("platform/user_ui.h")
+#include "platform/user_ui.h"
+#endif
 #if __has_include("platform/gdi.h")
 #include "platform/gdi.h"
 #endif

@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./deps.sh
+# The texture library and object folders are generated once into data/.
+python3 tools/make_data.py data
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DCARVETTE_BENCH=OFF >/dev/null
 cmake --build build-release -j "$(nproc)"
 if [ ! -x build-release/Moldrix ]; then

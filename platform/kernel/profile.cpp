@@ -118,6 +118,7 @@ DWORD CopyNameList(const std::vector<std::string>& names, LPSTR out, DWORD size)
         used += DWORD(name.size() + 1);
     }
     out[used] = '\0';
+    if (used == 0) out[1] = '\0';  // an empty list is two nulls
     return used;
 }
 

@@ -2,6 +2,7 @@
 // tests. Not for the system's code.
 #pragma once
 
+#include "platform/kernel.h"
 #include "platform/types.h"
 
 #include <string>

@@ -34,10 +34,10 @@ TEST_F(WinExecTest, StartsTheProgramBesideTheExecutableWithSplitArguments) {
     ASSERT_EQ(chdir("my data"), 0);
     // The working-directory path in front is unquoted, holds a blank and is
     // not where the program lives; ".EXE" is not part of the file name.
-    std::string command = root + "/my data\\PAPYREL.EXE one \"two words\" back\\slash ";
+    std::string command = root + "/my data\\PAPYREL.EXE one \"two words\" back\\slash say\\\"hi ";
     UINT result = WinExec(command.c_str(), 1);
     EXPECT_GT(result, 31u);
-    EXPECT_EQ(WaitFor("out.txt"), root + "/my data\none\ntwo words\nback\\slash\n");
+    EXPECT_EQ(WaitFor("out.txt"), root + "/my data\none\ntwo words\nback\\slash\nsay\"hi\n");
 }
 
 TEST_F(WinExecTest, ProgramsElsewhereOrMissingAreNotStarted) {

@@ -18,7 +18,6 @@ LayerRecord* FindLayerByName(const char* name);
 
 // Layers submenu item ids start here, in layer-list order.
 constexpr uint16_t kFirstLayerMenuId = 10001;
-void RebuildLayersMenu();
 
 // The reserved layer name of a 2D view command (5149..5154; else "X_TOP").
 const char* ViewLayerName(uint16_t command);

@@ -20,8 +20,6 @@ void SetStyleFlagsReadout(DesignSettings* settings);
 // Extents from the paper family and choice (or the user-defined grid size);
 // the grid origin is clamped into them.
 void ComputeDrawingExtents(DesignSettings* settings);
-// Extents from the user-defined grid size in feet (or metres), at most 100.
-void ComputeDrawingExtentsFromGridSize(DesignSettings* settings);
 
 // The 72 colours of a new design's colour table.
 extern const uint32_t kDefaultColourTable[72];

@@ -50,10 +50,6 @@ float DisplayToModel(float v, const DesignSettings* settings, uint8_t zoomed);
 // The drawing scale at 144 from the screen and world lengths; unchanged when
 // the screen length converts to 0.
 void UpdateDrawingScale(DesignSettings* settings);
-// Scales every object of the active design by newScale / oldScale about the
-// model origin.
-void RescaleAllObjects(float newScale, float oldScale);
-void RescaleObjectTree(ObjectRecord* object, float factor);
 
 // "Add 0.5 and truncate toward zero", saturating at the i32 range (NaN 0).
 int32_t RoundHalfUpToInt(double v);

@@ -133,6 +133,7 @@ struct PointRecord {
 
 // Type data of a door (16) or window (17), a child of a wall. In memory the
 // two wall points are references; the design file carries them as indices.
+// Allocated with calloc; FreeObject releases it with the opening.
 struct OpeningRecord {
     uint16_t openingType;  // 16 door, 17 window
     uint16_t style;
@@ -283,6 +284,8 @@ static_assert(sizeof(CommonPropertiesRecord) == 48, "CommonPropertiesRecord is 4
 
 // The per-design settings, stored in the design file byte for byte
 // (little-endian, packed). Lengths are display units unless marked model.
+// Many fields are unaligned: read them by value; never bind a reference or
+// pointer of the field's type to one (copy it into a local first).
 struct DesignSettings {
     float duplicateOffsetH;  // 0
     float duplicateOffsetV;  // 4, stored negated

@@ -189,6 +189,8 @@ class SettingsDefaults : public ::testing::TestWithParam<bool> {};
 
 TEST_P(SettingsDefaults, WholeBlockMatchesTheGoldenImage) {
     gMetricMode = GetParam() ? 1 : 0;
+    gNewObjectPattern = 2;  // the start-up values
+    gNewTextAlignment = 41;
     // Dirty block: every byte the defaults do not list must come out zero.
     auto* settings = static_cast<DesignSettings*>(std::malloc(sizeof(DesignSettings)));
     std::memset(settings, 0xA5, sizeof *settings);
@@ -259,7 +261,7 @@ TEST(StyleFlags, EachSetterSetsOneBitOfItsGroupAndLeavesTheRest) {
         settings.dimensionStyleFlags = 0xFFFFFFFFu;  // old choice bits must go
         settings.*c.field = c.value;
         c.setter(&settings);
-        EXPECT_EQ(settings.dimensionStyleFlags, (0xFFFFFFFFu & ~c.groupMask) | c.expectedBits)
+        EXPECT_EQ(+settings.dimensionStyleFlags, (0xFFFFFFFFu & ~c.groupMask) | c.expectedBits)
             << "value " << c.value;
     }
     SetStyleFlagsTerminator(nullptr);  // null is ignored
@@ -296,10 +298,10 @@ TEST(DrawingExtents, PaperFamiliesAndChoices) {
         settings.paperChoice[slot] = c.choice;
         ComputeDrawingExtents(&settings);
         SCOPED_TRACE(testing::Message() << "family " << c.family << " choice " << c.choice);
-        EXPECT_NEAR(settings.extentRight, c.halfWidth, 0.01f);
-        EXPECT_NEAR(settings.extentLeft, -c.halfWidth, 0.01f);
-        EXPECT_NEAR(settings.extentBottom, c.halfDepth, 0.01f);
-        EXPECT_NEAR(settings.extentTop, -c.halfDepth, 0.01f);
+        EXPECT_NEAR(+settings.extentRight, c.halfWidth, 0.01f);
+        EXPECT_NEAR(+settings.extentLeft, -c.halfWidth, 0.01f);
+        EXPECT_NEAR(+settings.extentBottom, c.halfDepth, 0.01f);
+        EXPECT_NEAR(+settings.extentTop, -c.halfDepth, 0.01f);
     }
 }
 
@@ -309,31 +311,31 @@ TEST(DrawingExtents, IsoChoiceFiveMatchesTheWorkedFigures) {
     settings.paperFamily = 14;
     settings.paperChoice[2] = 5;
     ComputeDrawingExtents(&settings);
-    EXPECT_NEAR(settings.extentRight, 1685.2f, 0.05f);
-    EXPECT_NEAR(settings.extentBottom, 1192.0f, 0.05f);
+    EXPECT_NEAR(+settings.extentRight, 1685.2f, 0.05f);
+    EXPECT_NEAR(+settings.extentBottom, 1192.0f, 0.05f);
 }
 
 TEST(DrawingExtents, UserDefinedSizeKeepsTheDefaultsAndClampsTheOrigin) {
     DesignSettings settings;
     InitDesignSettings(&settings);
     ComputeDrawingExtents(&settings);  // 30 x 30 feet at scale 12
-    EXPECT_EQ(settings.extentTop, -1080.0f);
-    EXPECT_EQ(settings.extentLeft, -1080.0f);
-    EXPECT_EQ(settings.extentBottom, 1080.0f);
-    EXPECT_EQ(settings.extentRight, 1080.0f);
-    EXPECT_EQ(settings.gridOriginX, 1080.0f);
-    EXPECT_EQ(settings.gridOriginZ, -1080.0f);
+    EXPECT_EQ(+settings.extentTop, -1080.0f);
+    EXPECT_EQ(+settings.extentLeft, -1080.0f);
+    EXPECT_EQ(+settings.extentBottom, 1080.0f);
+    EXPECT_EQ(+settings.extentRight, 1080.0f);
+    EXPECT_EQ(+settings.gridOriginX, 1080.0f);
+    EXPECT_EQ(+settings.gridOriginZ, -1080.0f);
 
     settings.gridWidth = 10.0f;  // 10 feet: +-360
     settings.gridDepth = -20.0f;  // the magnitude counts: +-720
     settings.gridOriginX = -5000.0f;
     settings.gridOriginZ = 5000.0f;
     ComputeDrawingExtents(&settings);
-    EXPECT_EQ(settings.extentRight, 360.0f);
-    EXPECT_EQ(settings.extentBottom, 720.0f);
-    EXPECT_EQ(settings.gridOriginX, -360.0f);
-    EXPECT_EQ(settings.gridOriginZ, 720.0f);
-    EXPECT_EQ(settings.gridOriginY, 0.0f);
+    EXPECT_EQ(+settings.extentRight, 360.0f);
+    EXPECT_EQ(+settings.extentBottom, 720.0f);
+    EXPECT_EQ(+settings.gridOriginX, -360.0f);
+    EXPECT_EQ(+settings.gridOriginZ, 720.0f);
+    EXPECT_EQ(+settings.gridOriginY, 0.0f);
 }
 
 }  // namespace

@@ -76,10 +76,10 @@ TEST_F(UnitsWithDocument, DrawingScaleFromScreenAndWorldLengths) {
     s->screenLength = 0.5f;
     s->worldLength = -2.0f;
     UpdateDrawingScale(s);
-    EXPECT_EQ(s->drawingScale, 48.0f);  // |24 / 0.5|
+    EXPECT_EQ(+s->drawingScale, 48.0f);  // |24 / 0.5|
     s->screenLength = 0.0f;
     UpdateDrawingScale(s);
-    EXPECT_EQ(s->drawingScale, 48.0f);  // a zero divisor keeps the scale
+    EXPECT_EQ(+s->drawingScale, 48.0f);  // a zero divisor keeps the scale
 }
 
 TEST_F(UnitsWithDocument, IntegerZoomRoundsHalfUpTowardZero) {

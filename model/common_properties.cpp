@@ -93,9 +93,7 @@ void MergeObjectProperties(const DesignSettings* settings, CommonPropertiesRecor
                static_cast<int16_t>(o->lineStyle));
 
     if (IsDimensionType(o->type) && o->typeData) {
-        // A DimensionRecord begins with its u32 style flags.
-        uint32_t flags = 0;
-        std::memcpy(&flags, o->typeData, sizeof flags);
+        const uint32_t flags = static_cast<const DimensionRecord*>(o->typeData)->styleFlags;
         MergeValue(first, &record->sameTerminator, &record->terminator, TerminatorId(flags));
         if (o->type != ObjDimensionLast) {
             MergeValue(first, &record->sameLineHidden, &record->lineHidden,

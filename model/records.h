@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/types.h"
+
 struct LayerRecord;
 struct ObjectRecord;
 struct PointRecord;
@@ -153,6 +155,23 @@ struct OpeningRecord {
     uint32_t verticalBars;
     uint32_t horizontalBars;
     float frameWidth;  // display units
+};
+
+// Type data of every dimension (types 100 to 108); owned by the dimension.
+struct DimensionRecord {
+    uint32_t styleFlags;  // DimensionStyleFlags, the design's word at creation
+    ObjectRecord* label;  // its label object (type 201), or null
+    float plusValue;
+    float minusValue;
+};
+
+// Type data of a picture frame (type 302), built by an import filter; owned
+// by the object together with its metafile.
+struct PictureObjectRecord {
+    uint16_t kind;
+    int32_t frame[4];
+    uint16_t flags;
+    HMETAFILE metafile;
 };
 
 // Argument of the transform codes 6000 to 6004.

@@ -101,8 +101,8 @@ TEST_F(CommonProperties, DimensionsMergeTheirStyleBits) {
     for (const auto& c : cases) {
         InitCommonProperties(document.settings, &record);
         ObjectRecord* dim = MakeObject(ObjLinearDimension, 4);
-        uint32_t data[4] = {c.flags | 0x180, 0, 0, 0};
-        dim->typeData = data;
+        DimensionRecord data = {c.flags | 0x180, nullptr, 0, 0};
+        dim->typeData = &data;
         Merge(dim);
         SCOPED_TRACE(c.flags);
         EXPECT_EQ(record.terminator, c.terminator);
@@ -116,8 +116,8 @@ TEST_F(CommonProperties, DimensionsMergeTheirStyleBits) {
 
 TEST_F(CommonProperties, TypeOneHundredEightTakesPartOnlyWithItsTerminator) {
     ObjectRecord* dim = MakeObject(ObjDimensionLast, 4);
-    uint32_t data[4] = {0x2 | 0x180 | 0x800, 0, 0, 0};
-    dim->typeData = data;
+    DimensionRecord data = {0x2 | 0x180 | 0x800, nullptr, 0, 0};
+    dim->typeData = &data;
     Merge(dim);
     EXPECT_EQ(record.terminator, 5087);
     EXPECT_EQ(record.lineHidden, 0);

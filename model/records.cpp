@@ -117,18 +117,9 @@ void DeleteObject(ObjectRecord* object) {
         // openings; until those services exist the wall stays as it is.
         return;
     }
-    ForgetUndoObject(object);
-    UnlinkObject(object);
-    FreeObjectTypeData(object);
-    FreeObjectPoints(object);
-    object->firstPoint = nullptr;
-    ObjectRecord* child = object->firstChild;
-    while (child) {
-        ObjectRecord* next = child->next;
-        DeleteObject(child);
-        child = next;
-    }
-    std::free(object);
+    // The whole object goes. Its members go whole too, even a wall with only
+    // some points selected: it must not outlive the group that holds it.
+    FreeObject(object);
 }
 
 void GetObjectCenter(ObjectRecord* object, float* x, float* y, float* z) {

@@ -262,6 +262,17 @@ TEST_F(Walls, DeletingAWallThatIsNotWhollySelectedLeavesItUnchanged) {
     EXPECT_EQ(document.firstLayer->firstObject, nullptr);
 }
 
+TEST_F(Walls, AGroupDeletedWithAPartlySelectedWallTakesTheWallAlong) {
+    Build(3, false, {0});
+    LayerRecord* layer = document.firstLayer;
+    UnlinkObject(wall);
+    ObjectRecord* group = AddObject(layer, ObjGroup, 0);
+    AddChild(group, wall);
+    Select({0, 1});
+    DeleteObject(group);
+    EXPECT_EQ(layer->firstObject, nullptr);  // nothing left behind (ASan: no leak)
+}
+
 TEST_F(Walls, RepairKeepsOpeningsWhoseStartRemains) {
     Build(4, false, {0, 2, 3});
     // Drop the last point, as an open wall losing its last segment does.

@@ -79,12 +79,12 @@ void ViewPlaneOfCorners(float corners[3][3], const float trig[4], uint8_t perspe
 
 // Moves the first end of a segment onto z = e along the segment.
 void CutEnd(float* x1, float* y1, float* z1, float x2, float y2, float z2, float e) {
-    double dx = static_cast<double>(*x1) - x2;
-    double dy = static_cast<double>(*y1) - y2;
+    float dx = static_cast<float>(static_cast<double>(*x1) - x2);
+    float dy = static_cast<float>(static_cast<double>(*y1) - y2);
     float dz = static_cast<float>(static_cast<double>(*z1) - z2);
     float k = static_cast<float>((dz - (static_cast<double>(*z1) - e)) / dz);
-    *x1 = static_cast<float>(x2 + k * dx);
-    *y1 = static_cast<float>(y2 + k * dy);
+    *x1 = static_cast<float>(x2 + static_cast<double>(k) * dx);
+    *y1 = static_cast<float>(y2 + static_cast<double>(k) * dy);
     *z1 = e;
 }
 

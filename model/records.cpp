@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/bounds.h"
 #include "model/document.h"
 
 ObjectRecord* CreateObject(uint16_t type, uint8_t closed, uint8_t flag, const uint16_t colourA[3],
@@ -124,15 +125,9 @@ void DeleteObject(ObjectRecord* object) {
 
 void GetObjectCenter(ObjectRecord* object, float* x, float* y, float* z) {
     if (!object || !x || !y || !z) return;
-    // The box of the object's point positions (curves are not sampled).
-    float box[6] = {32000.0f, 32000.0f, 32000.0f, -32000.0f, -32000.0f, -32000.0f};
-    for (PointRecord* p = object->firstPoint; p; p = p->next) {
-        const float axes[3] = {p->position[1], p->position[0], p->position[2]};
-        for (int i = 0; i < 3; ++i) {
-            if (axes[i] < box[i]) box[i] = axes[i];
-            if (axes[i] > box[3 + i]) box[3 + i] = axes[i];
-        }
-    }
+    float box[6];
+    SeedBox3D(box);
+    ComputeObject3DBounds(object, 0, box, 1);  // point positions only
     *x = static_cast<float>((static_cast<double>(box[4]) - box[1]) / 2.0 + box[1]);
     *y = static_cast<float>((static_cast<double>(box[3]) - box[0]) / 2.0 + box[0]);
     *z = static_cast<float>((static_cast<double>(box[5]) - box[2]) / 2.0 + box[2]);

@@ -188,6 +188,15 @@ TEST_F(Records, ObjectCentreIsTheMiddleOfThePointBox) {
     EXPECT_EQ(z, 3.0f);
     GetObjectCenter(o, &x, nullptr, &z);  // a null argument does nothing
     FreeObject(o);
+
+    // A wall is measured by its derived body.
+    ObjectRecord* wall = MakeObject(ObjWall, 2);
+    ObjectRecord* body = MakeObject(ObjFreeform, 2);
+    PointAt(body, 1)->position[0] = 10.0f;
+    wall->typeData = body;
+    GetObjectCenter(wall, &x, &y, &z);
+    EXPECT_EQ(x, 5.0f);
+    FreeObject(wall);
 }
 
 // A wall of n points with openings starting at the given point indices.

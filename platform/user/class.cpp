@@ -57,7 +57,7 @@ ATOM WINAPI RegisterClass(const WNDCLASS* wc) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    if (wc->cbClsExtra < 0 || wc->cbWndExtra < 0 || wc->cbClsExtra > 40 || wc->cbWndExtra > 40) {
+    if (wc->cbClsExtra < 0 || wc->cbWndExtra < 0 || wc->cbClsExtra > 40 || wc->cbWndExtra > 256) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }

@@ -1,7 +1,6 @@
 // Default window procedure: the default handling of messages the system's
 // window procedures pass on, and the default non-client drawing and hit testing.
 #include "platform/user/wm_private.h"
-#if __has_include("platform/gdi.h")
 #include "platform/gdi.h"
 
 namespace {
@@ -266,4 +265,3 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     default: return 0;
     }
 }
-#endif  // platform/gdi.h

@@ -20,6 +20,10 @@ struct PlatformBackendWindow {
     SDL_Window* window = nullptr;
     HWND top = nullptr;
     bool popup = false;  // menus and tooltips: never focused, no decoration
+    // Changes not yet shown, and when the window was last brought up to date.
+    bool hasPending = false;
+    RECT pending{0, 0, 0, 0};
+    Uint32 lastFlush = 0;
 };
 
 namespace {
@@ -67,7 +71,20 @@ void PresentRect(PlatformBackendWindow* native, RECT rect) {
 }
 
 void PresentAll(PlatformBackendWindow* native) {
+    native->hasPending = false;
+    native->lastFlush = SDL_GetTicks();
     PresentRect(native, RECT{0, 0, native->top->surface.width, native->top->surface.height});
+}
+
+void FlushPending(PlatformBackendWindow* native) {
+    if (!native->hasPending) return;
+    native->hasPending = false;
+    native->lastFlush = SDL_GetTicks();
+    PresentRect(native, native->pending);
+}
+
+void FlushAllPending() {
+    for (auto& entry : gSdlWindows) FlushPending(entry.second);
 }
 
 bool SdlStart(std::string* error) {
@@ -134,8 +151,25 @@ void SdlShowWindow(HWND top, bool visible) {
     PresentAll(native);
 }
 
+// Every drawing call presents its rectangle, and each update of an X window
+// costs a round trip. Changes arriving faster than kFlushIntervalMs apart are
+// gathered and shown by the next present after the interval or the next pump
+// (message loops and modal polls pump), so a frame that follows a pause, such as
+// a render's first swap, still shows at once.
+constexpr Uint32 kFlushIntervalMs = 10;
+
 void SdlPresent(HWND top, const RECT& rect) {
-    if (top->native) PresentRect(top->native, rect);
+    PlatformBackendWindow* native = top->native;
+    if (!native || rect.left >= rect.right || rect.top >= rect.bottom) return;
+    if (native->hasPending) {
+        RECT& p = native->pending;
+        p = RECT{std::min(p.left, rect.left), std::min(p.top, rect.top), std::max(p.right, rect.right),
+                 std::max(p.bottom, rect.bottom)};
+    } else {
+        native->pending = rect;
+        native->hasPending = true;
+    }
+    if (SDL_GetTicks() - native->lastFlush >= kFlushIntervalMs) FlushPending(native);
 }
 
 POINT ScreenPoint(PlatformBackendWindow* native, int x, int y) {
@@ -317,6 +351,7 @@ bool HandleEvent(const SDL_Event& e) {
 }
 
 bool SdlPump(bool wait, DWORD timeoutMs) {
+    FlushAllPending();
     bool delivered = false;
     const Uint32 start = SDL_GetTicks();
     for (;;) {
@@ -340,6 +375,7 @@ bool SdlPump(bool wait, DWORD timeoutMs) {
         }
         delivered |= HandleEvent(e);
     }
+    FlushAllPending();
     if (gSdlFocusLost && !SDL_GetKeyboardFocus()) {
         gSdlFocusLost = false;
         PlatformInputActivate(nullptr);

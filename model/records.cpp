@@ -76,6 +76,15 @@ static void ForgetUndoObject(ObjectRecord* object) {
 
 void FreeObjectTypeData(ObjectRecord* object) {
     if (!object || !object->typeData) return;
+    if (IsDimensionType(object->type)) {
+        auto* record = static_cast<DimensionRecord*>(object->typeData);
+        if (record->label && record->label->type == ObjDimensionLabel && record->label->typeData) {
+            static_cast<DimensionLabelRecord*>(record->label->typeData)->owner = nullptr;
+        }
+        std::free(record);
+        object->typeData = nullptr;
+        return;
+    }
     switch (object->type) {
     case ObjWall:
         // Both derived bodies belong to the wall.
@@ -87,9 +96,17 @@ void FreeObjectTypeData(ObjectRecord* object) {
     case ObjWindow:
         std::free(object->typeData);
         break;
+    case ObjDimensionLabel: {
+        auto* record = static_cast<DimensionLabelRecord*>(object->typeData);
+        if (record->owner && IsDimensionType(record->owner->type) && record->owner->typeData) {
+            static_cast<DimensionRecord*>(record->owner->typeData)->label = nullptr;
+        }
+        std::free(record);
+        break;
+    }
     default:
-        // Dimension, label, text-frame and picture data are released by
-        // their own modules.
+        // Text-frame windows and picture metafiles are released by their
+        // own modules.
         return;
     }
     object->typeData = nullptr;

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/types.h"
+#include "platform/win32.h"
 
 struct LayerRecord;
 struct ObjectRecord;
@@ -163,6 +163,15 @@ struct DimensionRecord {
     ObjectRecord* label;  // its label object (type 201), or null
     float plusValue;
     float minusValue;
+};
+
+// Type data of a dimension's label (type 201); owned by the label.
+struct DimensionLabelRecord {
+    uint16_t styleLow;  // 0 in a new label
+    uint16_t styleHigh;  // 9 in a new label
+    uint8_t option;
+    LOGFONT font;  // of the dimension text
+    ObjectRecord* owner;  // the dimension the label belongs to
 };
 
 // Type data of a picture frame (type 302), built by an import filter; owned

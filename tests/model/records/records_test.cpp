@@ -199,6 +199,29 @@ TEST_F(Records, ObjectCentreIsTheMiddleOfThePointBox) {
     FreeObject(wall);
 }
 
+TEST_F(Records, FreeingADimensionOrItsLabelClearsTheOtherOnesReference) {
+    ObjectRecord* dimension = MakeObject(ObjLinearDimension, 4);
+    ObjectRecord* label = MakeObject(ObjDimensionLabel, 4);
+    auto* dimensionData = static_cast<DimensionRecord*>(std::calloc(1, sizeof(DimensionRecord)));
+    auto* labelData =
+        static_cast<DimensionLabelRecord*>(std::calloc(1, sizeof(DimensionLabelRecord)));
+    dimensionData->label = label;
+    labelData->owner = dimension;
+    dimension->typeData = dimensionData;
+    label->typeData = labelData;
+    FreeObject(dimension);
+    EXPECT_EQ(labelData->owner, nullptr);
+
+    ObjectRecord* second = MakeObject(ObjLinearDimension, 4);
+    auto* secondData = static_cast<DimensionRecord*>(std::calloc(1, sizeof(DimensionRecord)));
+    secondData->label = label;
+    labelData->owner = second;
+    second->typeData = secondData;
+    FreeObject(label);
+    EXPECT_EQ(secondData->label, nullptr);
+    FreeObject(second);
+}
+
 // A wall of n points with openings starting at the given point indices.
 class Walls : public DocumentTest {
 protected:

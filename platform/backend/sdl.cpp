@@ -126,6 +126,8 @@ void SdlOpenWindow(HWND top, const RECT& screen) {
     native->popup = popup;
     top->native = native;
     gSdlWindows[SDL_GetWindowID(window)] = native;
+    // Dialogs and message boxes stay above their owner (a transient window under X11).
+    if (!popup && top->owner && top->owner->native) SDL_SetWindowModalFor(window, top->owner->native->window);
 }
 
 void SdlCloseWindow(HWND top) {

@@ -120,6 +120,9 @@ struct PlatformNonClientHooks {
     // A non-client mouse message the default handling passes on (menu bar clicks,
     // caption buttons, scroll bars); return true when handled.
     bool (*mouse)(HWND hwnd, UINT msg, WPARAM hitTest, POINT screen) = nullptr;
+    // WM_SYSCOMMAND reaching the default handling (SC_KEYMENU for the menu bar,
+    // with the character in lParam, 0 for Alt or F10 alone); return true when handled.
+    bool (*sysCommand)(HWND hwnd, WPARAM command, LPARAM lParam) = nullptr;
 };
 extern PlatformNonClientHooks gPlatformNonClientHooks;
 

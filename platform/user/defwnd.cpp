@@ -5,6 +5,8 @@
 
 namespace {
 
+bool gAltAlone = false;  // Alt went down with no other key since
+
 // The frame parts of a window's non-client area, in pixels.
 struct FrameParts {
     int outer;    // border or frame
@@ -223,6 +225,7 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (GetCapture() == hwnd) ReleaseCapture();
         return 0;
     case WM_SYSCOMMAND:
+        if (gPlatformNonClientHooks.sysCommand && gPlatformNonClientHooks.sysCommand(hwnd, wParam, lParam)) return 0;
         switch (wParam & 0xFFF0) {
         case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
@@ -232,7 +235,21 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         }
         return 0;
     case WM_SYSKEYDOWN:
-        if (wParam == VK_F4 && (lParam & (1 << 29)) && !hwnd->parent) SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        gAltAlone = wParam == VK_MENU;
+        if (wParam == VK_F4 && (lParam & (1 << 29)))
+            SendMessage(PlatformTopLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        else if (wParam == VK_F10)
+            SendMessage(PlatformTopLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return 0;
+    case WM_SYSKEYUP:
+        // Alt pressed and released alone opens the menu bar.
+        if (wParam == VK_MENU && gAltAlone) SendMessage(PlatformTopLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        gAltAlone = false;
+        return 0;
+    case WM_SYSCHAR:
+        gAltAlone = false;
+        if (wParam != VK_RETURN && wParam != VK_ESCAPE)
+            SendMessage(PlatformTopLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wParam));
         return 0;
     case WM_RBUTTONUP: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

@@ -307,7 +307,7 @@ void PlatformInputMouseButton(PlatformMouseButton button, bool down, POINT pt, D
     static const UINT downs[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
     int vk = vks[button];
     if (pt.x != gCursor.x || pt.y != gCursor.y) PlatformInputMouseMove(pt, time);
-    ApplyKey(gAsync, vk, down, true);
+    ApplyKey(gAsync, vk, down, false);
     if (down) gAsync[vk] |= 0x01;
     PostMouse(down ? downs[button] : downs[button] + 1, gCursor, time, vk, down);
 }
@@ -328,8 +328,10 @@ void PlatformInputMouseWheel(int delta, POINT pt, DWORD time) {
 void PlatformInputKey(WORD vk, bool down, DWORD time) {
     vk &= 0xFF;
     bool wasDown = Down(vk);
-    ApplyKey(gAsync, vk, down, true);
+    // The low bit of the asynchronous state means "pressed since the last query".
+    ApplyKey(gAsync, vk, down, false);
     if (down) gAsync[vk] |= 0x01;
+    if (down) gAsync[GenericOf(vk)] |= 0x01;
     HWND target = KeyTarget();
     int generic = GenericOf(vk);
     if (!target) {

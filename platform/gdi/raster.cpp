@@ -1,0 +1,696 @@
+// Lines, shapes, fills and pixels with GDI's pixel rules and the 16 ROP2 modes.
+#include "platform/gdi/gdi_private.h"
+#include "platform/user.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+uint32_t GdiRop2(int rop2, uint32_t d, uint32_t p) {
+    uint32_t r;
+    switch (rop2) {
+    case R2_BLACK: r = 0; break;
+    case R2_NOTMERGEPEN: r = ~(d | p); break;
+    case R2_MASKNOTPEN: r = d & ~p; break;
+    case R2_NOTCOPYPEN: r = ~p; break;
+    case R2_MASKPENNOT: r = p & ~d; break;
+    case R2_NOT: r = ~d; break;
+    case R2_XORPEN: r = d ^ p; break;
+    case R2_NOTMASKPEN: r = ~(d & p); break;
+    case R2_MASKPEN: r = d & p; break;
+    case R2_NOTXORPEN: r = ~(d ^ p); break;
+    case R2_NOP: r = d; break;
+    case R2_MERGENOTPEN: r = d | ~p; break;
+    case R2_MERGEPENNOT: r = p | ~d; break;
+    case R2_MERGEPEN: r = d | p; break;
+    case R2_WHITE: r = 0xFFFFFFu; break;
+    default: r = p; break;  // R2_COPYPEN
+    }
+    return r & 0x00FFFFFFu;
+}
+
+// Bit i of the operation index is the result for pattern bit (i & 4), source bit (i & 2), destination bit (i & 1).
+uint32_t GdiRop3(DWORD rop, uint32_t p, uint32_t s, uint32_t d) {
+    unsigned index = (rop >> 16) & 0xFF;
+    switch (index) {
+    case 0x00: return 0;
+    case 0xFF: return 0xFFFFFFu;
+    case 0xCC: return s & 0xFFFFFFu;
+    case 0xF0: return p & 0xFFFFFFu;
+    case 0x55: return ~d & 0xFFFFFFu;
+    case 0x5A: return (p ^ d) & 0xFFFFFFu;
+    case 0x66: return (s ^ d) & 0xFFFFFFu;
+    case 0x88: return s & d;
+    case 0xEE: return (s | d) & 0xFFFFFFu;
+    case 0xAA: return d & 0xFFFFFFu;
+    default: break;
+    }
+    uint32_t r = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        if (!(index & (1u << i))) continue;
+        r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+    }
+    return r & 0xFFFFFFu;
+}
+
+uint32_t GdiPaint::ColourAt(int dx, int dy) const {
+    if (!pattern) return colour;
+    int w = pattern->patternWidth, h = pattern->patternHeight;
+    int px = ((dx % w) + w) % w, py = ((dy % h) + h) % h;
+    uint32_t v = pattern->pattern[size_t(py) * size_t(w) + size_t(px)];
+    if (pattern->patternMono) return v ? patternBack : patternText;
+    return v;
+}
+
+namespace {
+
+uint32_t ForTarget(const GdiTarget& t, COLORREF c) {
+    uint32_t p = GdiPixelOf(c & 0x00FFFFFF);
+    return t.mono ? GdiMonoOf(p) : p;
+}
+
+inline void Plot(GdiTarget& t, int dx, int dy, const GdiPaint& paint) {
+    int sx = dx + t.origin.x, sy = dy + t.origin.y;
+    if (!t.Inside(sx, sy)) return;
+    uint32_t& d = t.At(sx, sy);
+    d = GdiRop2(paint.rop2, d, paint.ColourAt(dx, dy));
+    t.Touch(sx, sy);
+}
+
+// Walks the pixels from (x0, y0) towards (x1, y1), leaving out the end point.
+template <typename F>
+void Walk(int x0, int y0, int x1, int y1, F plot) {
+    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    int x = x0, y = y0;
+    while (x != x1 || y != y1) {
+        plot(x, y);
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+// A pixel mask over a device rectangle: 1 brush, 2 pen.
+struct Mask {
+    int x0 = 0, y0 = 0, w = 0, h = 0;
+    std::vector<uint8_t> m;
+    Mask(int left, int top, int right, int bottom) {
+        x0 = left;
+        y0 = top;
+        w = std::max(0, right - left);
+        h = std::max(0, bottom - top);
+        m.assign(size_t(w) * size_t(h), 0);
+    }
+    void Set(int x, int y, uint8_t v) {
+        if (x < x0 || y < y0 || x >= x0 + w || y >= y0 + h) return;
+        uint8_t& c = m[size_t(y - y0) * size_t(w) + size_t(x - x0)];
+        if (v > c) c = v;
+    }
+    uint8_t Get(int x, int y) const {
+        if (x < x0 || y < y0 || x >= x0 + w || y >= y0 + h) return 0;
+        return m[size_t(y - y0) * size_t(w) + size_t(x - x0)];
+    }
+};
+
+void ApplyMask(GdiTarget& t, const Mask& mask, const GdiPaint& brush, const GdiPaint& pen) {
+    // Only the part of the mask that can reach the clip is visited.
+    int left = std::max(mask.x0, int(t.bounds.left - t.origin.x));
+    int right = std::min(mask.x0 + mask.w, int(t.bounds.right - t.origin.x));
+    int top = std::max(mask.y0, int(t.bounds.top - t.origin.y));
+    int bottom = std::min(mask.y0 + mask.h, int(t.bounds.bottom - t.origin.y));
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            uint8_t v = mask.Get(x, y);
+            if (v == 1 && !brush.none) Plot(t, x, y, brush);
+            else if (v == 2 && !pen.none) Plot(t, x, y, pen);
+        }
+}
+
+// A wide pen: pixels whose centre lies within half the width of the path.
+void StrokeWide(Mask& mask, const POINT* pts, int n, bool closed, int width) {
+    double c = (width % 2 == 0) ? 0.5 : 0.0;
+    double r = width / 2.0;
+    int segments = closed ? n : n - 1;
+    for (int i = 0; i < segments; ++i) {
+        POINT a = pts[i], b = pts[(i + 1) % n];
+        double ax = a.x + c, ay = a.y + c, bx = b.x + c, by = b.y + c;
+        int l = int(std::floor(std::min(ax, bx) - r)) - 1, rr = int(std::ceil(std::max(ax, bx) + r)) + 1;
+        int tp = int(std::floor(std::min(ay, by) - r)) - 1, bt = int(std::ceil(std::max(ay, by) + r)) + 1;
+        double vx = bx - ax, vy = by - ay, len2 = vx * vx + vy * vy;
+        for (int y = tp; y <= bt; ++y)
+            for (int x = l; x <= rr; ++x) {
+                double u = len2 > 0 ? ((x - ax) * vx + (y - ay) * vy) / len2 : 0;
+                u = std::max(0.0, std::min(1.0, u));
+                double ex = ax + u * vx - x, ey = ay + u * vy - y;
+                if (ex * ex + ey * ey < r * r) mask.Set(x, y, 2);
+            }
+    }
+}
+
+bool DotOn(int style, int index) {
+    static const int dash[] = {18, 6};
+    static const int dot[] = {3, 3};
+    static const int dashDot[] = {9, 6, 3, 6};
+    static const int dashDotDot[] = {9, 3, 3, 3, 3, 3};
+    const int* pattern;
+    int count;
+    switch (style) {
+    case PS_DASH: pattern = dash; count = 2; break;
+    case PS_DOT: pattern = dot; count = 2; break;
+    case PS_DASHDOT: pattern = dashDot; count = 4; break;
+    case PS_DASHDOTDOT: pattern = dashDotDot; count = 6; break;
+    default: return true;
+    }
+    int period = 0;
+    for (int i = 0; i < count; ++i) period += pattern[i];
+    int at = index % period;
+    for (int i = 0; i < count; ++i) {
+        if (at < pattern[i]) return i % 2 == 0;
+        at -= pattern[i];
+    }
+    return true;
+}
+
+struct PenInfo {
+    bool none = false;
+    bool wide = false;
+    int width = 1;
+    int style = PS_SOLID;
+};
+
+PenInfo PenOf(HDC dc) {
+    PenInfo p;
+    GdiObject* pen = dc->state.pen;
+    if (!pen || pen->style == PS_NULL) {
+        p.none = true;
+        return p;
+    }
+    p.width = std::max(1, pen->width);
+    p.wide = p.width > 1;
+    // Styled pens wider than one pixel draw solid.
+    p.style = p.wide ? PS_SOLID : pen->style;
+    return p;
+}
+
+// One cosmetic segment, end point excluded; the style count runs on from *index.
+void CosmeticSegment(GdiTarget& t, HDC dc, POINT a, POINT b, const GdiPaint& pen, int style, int* index) {
+    GdiPaint gap = pen;
+    gap.colour = ForTarget(t, dc->state.bkColour);
+    bool opaque = dc->state.bkMode == OPAQUE;
+    Walk(a.x, a.y, b.x, b.y, [&](int x, int y) {
+        if (DotOn(style, (*index)++)) Plot(t, x, y, pen);
+        else if (opaque) Plot(t, x, y, gap);
+    });
+}
+
+void CosmeticMask(Mask& mask, const POINT* pts, int n, bool closed) {
+    int segments = closed ? n : n - 1;
+    for (int i = 0; i < segments; ++i) {
+        POINT a = pts[i], b = pts[(i + 1) % n];
+        Walk(a.x, a.y, b.x, b.y, [&](int x, int y) { mask.Set(x, y, 2); });
+        if (!closed && i == segments - 1) continue;
+    }
+}
+
+RECT BoundsOf(const POINT* pts, int n, int grow) {
+    RECT r{pts[0].x, pts[0].y, pts[0].x + 1, pts[0].y + 1};
+    for (int i = 1; i < n; ++i) {
+        r.left = std::min(r.left, pts[i].x);
+        r.top = std::min(r.top, pts[i].y);
+        r.right = std::max(r.right, pts[i].x + 1);
+        r.bottom = std::max(r.bottom, pts[i].y + 1);
+    }
+    return RECT{r.left - grow, r.top - grow, r.right + grow, r.bottom + grow};
+}
+
+std::vector<POINT> ToDevice(HDC dc, const POINT* pts, int n) {
+    std::vector<POINT> out(size_t(std::max(0, n)));
+    for (int i = 0; i < n; ++i) out[size_t(i)] = GdiToDevice(dc, pts[i].x, pts[i].y);
+    return out;
+}
+
+std::vector<int16_t> PointParams(const POINT* pts, int n) {
+    std::vector<int16_t> p{int16_t(n)};
+    for (int i = 0; i < n; ++i) {
+        p.push_back(int16_t(pts[i].x));
+        p.push_back(int16_t(pts[i].y));
+    }
+    return p;
+}
+
+// Strokes an open or closed path with the DC's pen.
+void StrokePath(GdiTarget& t, HDC dc, const std::vector<POINT>& pts, bool closed) {
+    PenInfo info = PenOf(dc);
+    if (info.none || pts.size() < 2) return;
+    GdiPaint pen = GdiPenPaint(dc, t);
+    int n = int(pts.size());
+    if (!info.wide) {
+        int index = 0;
+        int segments = closed ? n : n - 1;
+        for (int i = 0; i < segments; ++i) CosmeticSegment(t, dc, pts[size_t(i)], pts[size_t((i + 1) % n)], pen, info.style, &index);
+        return;
+    }
+    RECT b = BoundsOf(pts.data(), n, info.width + 1);
+    Mask mask(b.left, b.top, b.right, b.bottom);
+    StrokeWide(mask, pts.data(), n, closed, info.width);
+    GdiPaint none;
+    none.none = true;
+    ApplyMask(t, mask, none, pen);
+}
+
+// Brush over the mask's 1s, pen over its 2s.
+void FillAndStroke(GdiTarget& t, HDC dc, Mask& mask) {
+    GdiPaint brush = GdiBrushPaint(dc, t, dc->state.brush, dc->state.rop2);
+    GdiPaint pen = GdiPenPaint(dc, t);
+    ApplyMask(t, mask, brush, pen);
+}
+
+// The pixels of an ellipse's bounding box whose centres fall inside it.
+bool InEllipse(double cx, double cy, double rx, double ry, int x, int y) {
+    if (rx <= 0 || ry <= 0) return false;
+    double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry;
+    return u * u + v * v <= 1.0;
+}
+
+void EllipseMask(Mask& mask, int l, int t, int r, int b, int penWidth, bool pen) {
+    double cx = (l + r) / 2.0, cy = (t + b) / 2.0, rx = (r - l) / 2.0, ry = (b - t) / 2.0;
+    for (int y = t; y < b; ++y)
+        for (int x = l; x < r; ++x) {
+            if (!InEllipse(cx, cy, rx, ry, x, y)) continue;
+            bool edge;
+            if (!pen) edge = false;
+            else if (penWidth <= 1)
+                edge = !InEllipse(cx, cy, rx, ry, x - 1, y) || !InEllipse(cx, cy, rx, ry, x + 1, y) ||
+                       !InEllipse(cx, cy, rx, ry, x, y - 1) || !InEllipse(cx, cy, rx, ry, x, y + 1);
+            else
+                edge = !InEllipse(cx, cy, rx - penWidth, ry - penWidth, x, y);
+            mask.Set(x, y, edge ? 2 : 1);
+        }
+}
+
+void Normalise(int* a, int* b) {
+    if (*a > *b) std::swap(*a, *b);
+}
+
+}  // namespace
+
+GdiPaint GdiPenPaint(HDC dc, const GdiTarget& t) {
+    GdiPaint p;
+    p.rop2 = dc->state.rop2;
+    GdiObject* pen = dc->state.pen;
+    p.none = !pen || pen->style == PS_NULL;
+    p.colour = ForTarget(t, pen ? pen->colour : 0);
+    return p;
+}
+
+GdiPaint GdiBrushPaint(HDC dc, const GdiTarget& t, const GdiObject* brush, int rop2) {
+    GdiPaint p;
+    p.rop2 = rop2;
+    p.none = !brush || brush->style == BS_NULL;
+    if (p.none) return p;
+    p.colour = ForTarget(t, brush->colour);
+    if (brush->style == BS_PATTERN && !brush->pattern.empty()) {
+        p.pattern = brush;
+        p.patternText = ForTarget(t, dc->state.textColour);
+        p.patternBack = ForTarget(t, dc->state.bkColour);
+    }
+    return p;
+}
+
+void GdiSpan(GdiTarget& t, int dy, int dx0, int dx1, const GdiPaint& paint) {
+    if (paint.none || dx1 <= dx0) return;
+    int sy = dy + t.origin.y;
+    if (sy < t.bounds.top || sy >= t.bounds.bottom) return;
+    for (const RECT& r : t.clip) {
+        if (sy < r.top || sy >= r.bottom) continue;
+        int a = std::max(int(r.left), dx0 + t.origin.x), b = std::min(int(r.right), dx1 + t.origin.x);
+        if (a >= b) continue;
+        uint32_t* row = &t.At(0, sy);
+        if (!paint.pattern && paint.rop2 == R2_COPYPEN) {
+            std::fill(row + a, row + b, paint.colour);
+        } else {
+            for (int sx = a; sx < b; ++sx) row[sx] = GdiRop2(paint.rop2, row[sx], paint.ColourAt(sx - t.origin.x, dy));
+        }
+        t.Touch(a, sy);
+        t.Touch(b - 1, sy);
+    }
+}
+
+// ---- Lines --------------------------------------------------------------------
+
+BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT old) {
+    HDC dc = GdiDcOf(hdc);
+    if (!dc) return FALSE;
+    x = SHORT(x);
+    y = SHORT(y);
+    if (old) *old = dc->state.position;
+    dc->state.position = POINT{x, y};
+    if (dc->kind == GdiDcKind::Metafile) GdiMetaRecord(dc, META_MOVETO, {int16_t(y), int16_t(x)});
+    return TRUE;
+}
+
+BOOL WINAPI GetCurrentPositionEx(HDC hdc, LPPOINT p) {
+    HDC dc = GdiDcOf(hdc);
+    if (!dc || !p) return FALSE;
+    *p = dc->state.position;
+    return TRUE;
+}
+
+BOOL WINAPI LineTo(HDC hdc, int x, int y) {
+    HDC dc = GdiDcOf(hdc);
+    if (!dc) return FALSE;
+    x = SHORT(x);
+    y = SHORT(y);
+    POINT from = dc->state.position;
+    dc->state.position = POINT{x, y};
+    if (dc->kind == GdiDcKind::Metafile) return GdiMetaRecord(dc, META_LINETO, {int16_t(y), int16_t(x)});
+    GdiTarget t;
+    if (!GdiBeginDraw(dc, &t)) return TRUE;
+    StrokePath(t, dc, {GdiToDevice(dc, from.x, from.y), GdiToDevice(dc, x, y)}, false);
+    GdiEndDraw(dc, &t);
+    return TRUE;
+}
+
+BOOL WINAPI Polyline(HDC hdc, const POINT* pts, int n) {
+    HDC dc = GdiDcOf(hdc);
+    if (!dc || !pts || n < 2) return FALSE;
+    if (dc->kind == GdiDcKind::Metafile) return GdiMetaRecord(dc, META_POLYLINE, PointParams(pts, n));
+    GdiTarget t;
+    if (!GdiBeginDraw(dc, &t)) return TRUE;
+    StrokePath(t, dc, ToDevice(dc, pts, n), false);
+    GdiEndDraw(dc, &t);
+    return TRUE;
+}
+
+BOOL WINAPI Polygon(HDC hdc, const POINT* pts, int n) {
+    HDC dc = GdiDcOf(hdc);
+    if (!dc || !pts || n < 2) return FALSE;
+    if (dc->kind == GdiDcKind::Metafile) return GdiMetaRecord(dc, META_POLYGON, PointParams(pts, n));
+    GdiTarget t;
+    if (!GdiBeginDraw(dc, &t)) return TRUE;
+    std::vector<POINT> dev = ToDevice(dc, pts, n);
+    PenInfo info = PenOf(dc);
+    RECT b = BoundsOf(dev.data(), n, info.width + 1);
+    // Only the part that can be seen is scanned.
+    RECT vis{t.bounds.left - t.origin.x, t.bounds.top - t.origin.y, t.bounds.right - t.origin.x, t.bounds.bottom - t.origin.y};
+    RECT box{std::max(b.left, vis.left), std::max(b.top, vis.top), std::min(b.right, vis.right), std::min(b.bottom, vis.bottom)};
+    if (box.left < box.right && box.top < box.bottom) {
+        Mask mask(box.left, box.top, box.right, box.bottom);
+        std::vector<RECT> spans;
+        GdiPolygonSpans(dev.data(), n, dc->state.polyFillMode, &spans);
+        for (const RECT& s : spans) {
+            if (s.top < box.top || s.top >= box.bottom) continue;
+            for (int x = std::max(s.left, box.left); x < std::min(s.right, box.right); ++x) mask.Set(x, s.top, 1);
+        }
+        if (!info.none) {
+            if (info.wide) StrokeWide(mask, dev.data(), n, true, info.width);
+            else CosmeticMask(mask, dev.data(), n, true);
+        }
+        FillAndStroke(t, dc, mask);
+    }
+    GdiEndDraw(dc, &t);
+    return TRUE;
+}
+
+BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+    HDC dc = GdiDcOf(hdc);
+    if (!dc) return FALSE;
+    if (dc->kind == GdiDcKind::Metafile)
+        return GdiMetaRecord(dc, META_RECTANGLE, {int16_t(bottom), int16_t(right), int16_t(top), int16_t(left)});
+    GdiTarget t;
+    if (!GdiBeginDraw(dc, &t)) return TRUE;
+    POINT a = GdiToDevice(dc, left, top), b = GdiToDevice(dc, right, bottom);
+    int l = a.x, tp = a.y, r = b.x, bt = b.y;
+    Normalise(&l, &r);
+    Normalise(&tp, &bt);
+    PenInfo info = PenOf(dc);
+    GdiPaint brush = GdiBrushPaint(dc, t, dc->state.brush, dc->state.rop2);
+    if (info.none) {
+        // Without a pen the filled area is one pixel smaller each way.
+        for (int y = tp; y < bt - 1; ++y) GdiSpan(t, y, l, r - 1, brush);
+    } else {
+        GdiPaint pen = GdiPenPaint(dc, t);
+        int w = std::min(info.width, std::max(1, std::min(r - l, bt - tp) / 2));
+        for (int y = tp; y < bt; ++y) {
+            if (y < tp + w || y >= bt - w) {
+                GdiSpan(t, y, l, r, pen);
+            } else {
+                GdiSpan(t, y, l, std::min(r, l + w), pen);
+                GdiSpan(t, y, l + w, r - w, brush);
+                GdiSpan(t, y, std::max(l + w, r - w), r, pen);
+            }
+        }
+    }
+    GdiEndDraw(dc, &t);
+    return TRUE;
+}
+
+BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
+    HDC dc = GdiDcOf(hdc);
+    if (!dc) return FALSE;
+    if (dc->kind == GdiDcKind::Metafile)
+        return GdiMetaRecord(dc, META_ELLIPSE, {int16_t(bottom), int16_t(right), int16_t(top), int16_t(left)});
+    GdiTarget t;
+    if (!GdiBeginDraw(dc, &t)) return TRUE;
+    POINT a = GdiToDevice(dc, left, top), b = GdiToDevice(dc, right, bottom);
+    int l = a.x, tp = a.y, r = b.x, bt = b.y;
+    Normalise(&l, &r);
+    Normalise(&tp, &bt);
+    PenInfo info = PenOf(dc);
+    if (info.none) {
+        r -= 1;
+        bt -= 1;
+    }
+    Mask mask(l, tp, r, bt);
+    EllipseMask(mask, l, tp, r, bt, info.width, !info.none);
+    FillAndStroke(t, dc, mask);
+    GdiEndDraw(dc, &t);
+    return TRUE;
+}
+
+BOOL WINAPI Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    HDC dc = GdiDcOf(hdc);
+    if (!dc) return FALSE;
+    if (dc->kind == GdiDcKind::Metafile)
+        return GdiMetaRecord(dc, META_ARC,
+                             {int16_t(y4), int16_t(x4), int16_t(y3), int16_t(x3), int16_t(y2), int16_t(x2), int16_t(y1), int16_t(x1)});
+    GdiTarget t;
+    if (!GdiBeginDraw(dc, &t)) return TRUE;
+    POINT a = GdiToDevice(dc, x1, y1), b = GdiToDevice(dc, x2, y2);
+    POINT s = GdiToDevice(dc, x3, y3), e = GdiToDevice(dc, x4, y4);
+    int l = a.x, tp = a.y, r = b.x, bt = b.y;
+    Normalise(&l, &r);
+    Normalise(&tp, &bt);
+    PenInfo info = PenOf(dc);
+    if (!info.none) {
+        Mask ring(l, tp, r, bt);
+        EllipseMask(ring, l, tp, r, bt, info.width, true);
+        double cx = (l + r) / 2.0, cy = (tp + bt) / 2.0;
+        // Counter-clockwise as seen on the screen, from the start radial to the end radial.
+        double a0 = std::atan2(-(s.y - cy), s.x - cx), a1 = std::atan2(-(e.y - cy), e.x - cx);
+        double sweep = a1 - a0;
+        while (sweep <= 0) sweep += 2 * M_PI;
+        Mask arc(l, tp, r, bt);
+        for (int y = tp; y < bt; ++y)
+            for (int x = l; x < r; ++x) {
+                if (ring.Get(x, y) != 2) continue;
+                double an = std::atan2(-(y + 0.5 - cy), x + 0.5 - cx) - a0;
+                while (an < 0) an += 2 * M_PI;
+                if (an <= sweep) arc.Set(x, y, 2);
+            }
+        GdiPaint none;
+        none.none = true;
+        ApplyMask(t, arc, none, GdiPenPaint(dc, t));
+    }
+    GdiEndDraw(dc, &t);
+    return TRUE;
+}
+
+// ---- Rectangle fills ------------------------------------------------------------
+
+namespace {
+
+GdiObject* BrushArgument(HBRUSH hbr) {
+    uintptr_t v = reinterpret_cast<uintptr_t>(hbr);
+    // (HBRUSH)(COLOR_x + 1) names a system colour.
+    if (v >= 1 && v <= 64) hbr = GetSysColorBrush(int(v - 1));
+    return GdiObjectOf(hbr, OBJ_BRUSH);
+}
+
+// Fills device rectangle [l, r) x [t, b) with an operation on the destination.
+template <typename F>
+void FillOp(GdiTarget& t, int l, int tp, int r, int b, F op) {
+    for (const RECT& c : t.clip) {
+        int x0 = std::max(int(c.left), l + t.origin.x), x1 = std::min(int(c.right), r + t.origin.x);
+        int y0 = std::max(int(c.top), tp + t.origin.y), y1 = std::min(int(c.bottom), b + t.origin.y);
+        if (x0 >= x1 || y0 >= y1) continue;
+        for (int sy = y0; sy < y1; ++sy)
+            for (int sx = x0; sx < x1; ++sx) {
+                uint32_t& d = t.At(sx, sy);
+                d = op(d, sx - t.origin.x, sy - t.origin.y) & 0xFFFFFFu;
+            }
+        t.Touch(x0, y0);
+        t.Touch(x1 - 1, y1 - 1);
+    }
+}
+
+bool DeviceRect(HDC dc, const RECT* rc, int* l, int* t, int* r, int* b) {
+    POINT a = GdiToDevice(dc, rc->left, rc->top), c = GdiToDevice(dc, rc->right, rc->bottom);
+    *l = a.x;
+    *t = a.y;
+    *r = c.x;
+    *b = c.y;
+    return *l < *r && *t < *b;
+}
+
+}  // namespace
+
+int WINAPI FillRect(HDC hdc, const RECT* rc, HBRUSH hbr) {
+    HDC dc = GdiDcOf(hdc);
+    GdiObject* brush = BrushArgument(hbr);
+    if (!dc || !rc || !brush) return 0;
+    if (dc->kind == GdiDcKind::Metafile) {
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(brush));
+        PatBlt(dc, rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top, PATCOPY);
+        if (old) SelectObject(dc, old);
+        return 1;
+    }
+    GdiTarget t;
+    int l, tp, r, b;
+    if (!DeviceRect(dc, rc, &l, &tp, &r, &b) || !GdiBeginDraw(dc, &t)) return 1;
+    GdiPaint paint = GdiBrushPaint(dc, t, brush, R2_COPYPEN);
+    for (int y = tp; y < b; ++y) GdiSpan(t, y, l, r, paint);
+    GdiEndDraw(dc, &t);
+    return 1;
+}
+
+int WINAPI FrameRect(HDC hdc, const RECT* rc, HBRUSH hbr) {
+    HDC dc = GdiDcOf(hdc);
+    GdiObject* brush = BrushArgument(hbr);
+    if (!dc || !rc || !brush) return 0;
+    if (dc->kind == GdiDcKind::Metafile) return 0;
+    GdiTarget t;
+    int l, tp, r, b;
+    if (!DeviceRect(dc, rc, &l, &tp, &r, &b) || !GdiBeginDraw(dc, &t)) return 1;
+    GdiPaint paint = GdiBrushPaint(dc, t, brush, R2_COPYPEN);
+    for (int y = tp; y < b; ++y) {
+        if (y == tp || y == b - 1) {
+            GdiSpan(t, y, l, r, paint);
+        } else {
+            GdiSpan(t, y, l, l + 1, paint);
+            if (r - 1 > l) GdiSpan(t, y, r - 1, r, paint);
+        }
+    }
+    GdiEndDraw(dc, &t);
+    return 1;
+}
+
+BOOL WINAPI InvertRect(HDC hdc, const RECT* rc) {
+    HDC dc = GdiDcOf(hdc);
+    if (!dc || !rc) return FALSE;
+    if (dc->kind == GdiDcKind::Metafile) return PatBlt(dc, rc->left, rc->top, rc->right - rc->left, rc->bottom - rc->top, DSTINVERT);
+    GdiTarget t;
+    int l, tp, r, b;
+    if (!DeviceRect(dc, rc, &l, &tp, &r, &b) || !GdiBeginDraw(dc, &t)) return TRUE;
+    FillOp(t, l, tp, r, b, [](uint32_t d, int, int) { return ~d; });
+    GdiEndDraw(dc, &t);
+    return TRUE;
+}
+
+BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
+    HDC dc = GdiDcOf(hdc);
+    if (!dc) return FALSE;
+    if (dc->kind == GdiDcKind::Metafile)
+        return GdiMetaRecord(dc, META_PATBLT,
+                             {int16_t(rop & 0xFFFF), int16_t(rop >> 16), int16_t(h), int16_t(w), int16_t(y), int16_t(x)});
+    if (w < 0) {
+        x += w;
+        w = -w;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+    }
+    GdiTarget t;
+    if (!GdiBeginDraw(dc, &t)) return TRUE;
+    POINT a = GdiToDevice(dc, x, y);
+    GdiPaint paint = GdiBrushPaint(dc, t, dc->state.brush, R2_COPYPEN);
+    if (paint.none) paint.colour = 0;
+    FillOp(t, a.x, a.y, a.x + w, a.y + h,
+           [&](uint32_t d, int dx, int dy) { return GdiRop3(rop, paint.none ? 0 : paint.ColourAt(dx, dy), 0, d); });
+    GdiEndDraw(dc, &t);
+    return TRUE;
+}
+
+// ---- Pixels ---------------------------------------------------------------------
+
+// Outside the clip the answer is white.
+COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
+    HDC dc = GdiDcOf(hdc);
+    if (!dc) return CLR_INVALID;
+    if (dc->kind == GdiDcKind::Metafile) return CLR_INVALID;
+    GdiTarget t;
+    if (!GdiBeginDraw(dc, &t)) return RGB(255, 255, 255);
+    POINT p = GdiToDevice(dc, x, y);
+    int sx = p.x + t.origin.x, sy = p.y + t.origin.y;
+    if (!t.Inside(sx, sy)) return RGB(255, 255, 255);
+    return GdiColourOf(t.At(sx, sy));
+}
+
+COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF colour) {
+    HDC dc = GdiDcOf(hdc);
+    if (!dc) return CLR_INVALID;
+    colour &= 0x00FFFFFF;
+    if (dc->kind == GdiDcKind::Metafile) {
+        GdiMetaRecord(dc, META_SETPIXEL, {int16_t(colour & 0xFFFF), int16_t(colour >> 16), int16_t(y), int16_t(x)});
+        return colour;
+    }
+    GdiTarget t;
+    if (!GdiBeginDraw(dc, &t)) return CLR_INVALID;
+    POINT p = GdiToDevice(dc, x, y);
+    GdiPaint paint;
+    paint.colour = ForTarget(t, colour);
+    int sx = p.x + t.origin.x, sy = p.y + t.origin.y;
+    if (!t.Inside(sx, sy)) return CLR_INVALID;
+    Plot(t, p.x, p.y, paint);
+    GdiEndDraw(dc, &t);
+    return GdiColourOf(paint.colour);
+}
+
+// ---- Edges ----------------------------------------------------------------------
+
+BOOL WINAPI DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT flags) {
+    HDC dc = GdiDcOf(hdc);
+    if (!dc || !qrc) return FALSE;
+    RECT r = *qrc;
+    auto fill = [&](int l, int t, int rr, int b, int colour) {
+        if (rr <= l || b <= t) return;
+        RECT part{l, t, rr, b};
+        FillRect(dc, &part, GetSysColorBrush(colour));
+    };
+    auto ring = [&](int topLeft, int bottomRight) {
+        if (flags & BF_TOP) fill(r.left, r.top, r.right, r.top + 1, topLeft);
+        if (flags & BF_LEFT) fill(r.left, r.top, r.left + 1, r.bottom, topLeft);
+        if (flags & BF_BOTTOM) fill(r.left, r.bottom - 1, r.right, r.bottom, bottomRight);
+        if (flags & BF_RIGHT) fill(r.right - 1, r.top, r.right, r.bottom, bottomRight);
+        if (flags & BF_LEFT) r.left++;
+        if (flags & BF_TOP) r.top++;
+        if (flags & BF_RIGHT) r.right--;
+        if (flags & BF_BOTTOM) r.bottom--;
+    };
+    if (edge & BDR_RAISEDOUTER) ring(COLOR_3DLIGHT, COLOR_3DDKSHADOW);
+    else if (edge & BDR_SUNKENOUTER) ring(COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+    if (edge & BDR_RAISEDINNER) ring(COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW);
+    else if (edge & BDR_SUNKENINNER) ring(COLOR_3DDKSHADOW, COLOR_3DLIGHT);
+    if (flags & BF_MIDDLE) fill(r.left, r.top, r.right, r.bottom, COLOR_BTNFACE);
+    if (flags & BF_ADJUST) *qrc = r;
+    return TRUE;
+}

@@ -198,6 +198,15 @@ void WmRemoveWindowMessages(HWND hwnd) {
 }
 
 void WmPostInput(const MSG& msg, int syncVk, bool syncDown, LRESULT hitTest) {
+    // Mouse moves coalesce: a move not yet retrieved takes the newer position.
+    if ((msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) && !gQueue.empty()) {
+        QueuedMsg& last = gQueue.back();
+        if (last.input && last.msg.message == msg.message && last.msg.hwnd == msg.hwnd) {
+            last.msg = msg;
+            last.hitTest = hitTest;
+            return;
+        }
+    }
     gQueue.push_back(QueuedMsg{msg, true, syncVk, syncDown, hitTest});
 }
 

@@ -1,0 +1,305 @@
+// Layout of the design file and designs surviving a save and an open.
+#include <algorithm>
+#include <cmath>
+
+#include "model/file/design_fixture.h"
+#include "model/settings.h"
+
+namespace {
+
+using DesignLayoutTest = DesignBuildTest;
+
+TEST_F(DesignLayoutTest, EmptyDesignIsHeaderSettingsLayerAndEnd) {
+    LayerRecord* layer = AddLayer("Untitled");
+    layer->height = 96.0f;
+    const Bytes bytes = SaveBytes("empty.zob");
+    ASSERT_EQ(bytes.size(), 956u);
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 10),
+              (Bytes{0x00, 0x00, 0x27, 0x10, 0x00, 0x02, 0x00, 0x00, 0x02, 0xA8}));
+    EXPECT_EQ(0, std::memcmp(bytes.data() + 10, document.settings, 680));
+    EXPECT_EQ(bytes[690], 0x00);
+    EXPECT_EQ(bytes[691], 100);
+    EXPECT_EQ(0, std::memcmp(bytes.data() + 692, "Untitled\0", 9));
+    EXPECT_EQ(bytes[692 + 256], 1);  // visible
+    EXPECT_EQ(bytes[692 + 257], 1);  // selectable
+    EXPECT_EQ(Bytes(bytes.begin() + 692 + 258, bytes.begin() + 692 + 262),
+              (Bytes{0x42, 0xC0, 0x00, 0x00}));  // 96.0
+    EXPECT_EQ(Bytes(bytes.end() - 2, bytes.end()), (Bytes{0x01, 0x90}));
+}
+
+TEST_F(DesignLayoutTest, RectangleRecordIs391BytesWithRawTextureBoxes) {
+    LayerRecord* layer = AddLayer("L");
+    ObjectRecord* rect = Rect(layer, 0, 0, 0, 1);
+    rect->texBoxA[0] = 1.0f;
+    rect->colourA[0] = 0x1234;
+    const Bytes bytes = SaveBytes("rect.zob");
+    ASSERT_EQ(bytes.size(), 956u + 391u);
+    const uint8_t* r = bytes.data() + 954;
+    EXPECT_EQ(r[0], 0x00);
+    EXPECT_EQ(r[1], 200);
+    const uint8_t* header = r + 2;
+    EXPECT_EQ(header[1], ObjRectangle);
+    EXPECT_EQ(header[2], 1);  // closed
+    EXPECT_EQ(header[4], 0x12);
+    EXPECT_EQ(header[5], 0x34);
+    EXPECT_EQ(Bytes(header + 30, header + 36), (Bytes{0, 1, 0, 0, 0, 4}));  // outlines, points
+    EXPECT_EQ(Bytes(header + 43, header + 47), (Bytes{0x00, 0x00, 0x80, 0x3F}));  // raw 1.0
+    EXPECT_EQ(Bytes(header + 77, header + 81), (Bytes{0, 0, 0, 4}));
+    const uint8_t* point = header + 81;
+    EXPECT_EQ(point[1], PointOrdinary);
+    EXPECT_EQ(point[2], 1);  // selected
+    EXPECT_EQ(Bytes(bytes.end() - 2, bytes.end()), (Bytes{0x01, 0x90}));
+}
+
+TEST_F(DesignLayoutTest, TypeDataOfWindowlessTextFrameWallAndUnlabelledDimension) {
+    struct Case {
+        uint16_t type;
+        Bytes typeData;
+    };
+    Bytes frame = ByteBuilder().U32(0).U32(0).U16(0).Raw(&gTextFrameDefaultFont, 60).bytes;
+    Bytes dimension = ByteBuilder().U16(301).U32(0x00012345u).F32(0.125f).F32(-0.5f).bytes;
+    const Case cases[] = {
+        {ObjTextFrame, frame},
+        {ObjWall, Bytes{0, 0, 0, 0}},
+        {100, dimension},
+        {ObjPicture, Bytes{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        while (document.firstLayer) DeleteLayer(document.firstLayer);
+        LayerRecord* layer = AddLayer("L");
+        ObjectRecord* object = nullptr;
+        if (IsDimensionType(c.type)) {
+            object = Dimension(layer, c.type, false);
+        } else {
+            object = Rect(layer, 0, 0, 0);
+            object->type = c.type;
+        }
+        const Bytes bytes = SaveBytes("typedata.zob");
+        ASSERT_EQ(bytes.size(), 956u + 2 + 77 + 4 + object->pointCount * 77 + c.typeData.size());
+        EXPECT_EQ(Bytes(bytes.end() - 2 - c.typeData.size(), bytes.end() - 2), c.typeData);
+    }
+}
+
+TEST_F(DesignLayoutTest, TextFrameRecordOfAbcIsReadInStep) {
+    // A frame holding "abc", an extra byte to skip, then a rectangle.
+    LayerRecord* layer = AddLayer("L");
+    ObjectRecord* frame = Rect(layer, 0, 0, 0);
+    frame->type = ObjTextFrame;
+    Rect(layer, 50, 0, 50);
+    Bytes bytes = SaveBytes("abc.zob");
+    const size_t frameData = 954 + 2 + 77 + 4 + 4 * 77;
+    const Bytes abc = ByteBuilder().U32(4).Raw("abc", 4).U32(1).U8(0xEE).U16(1).bytes;
+    bytes.erase(bytes.begin() + frameData, bytes.begin() + frameData + 10);
+    bytes.insert(bytes.begin() + frameData, abc.begin(), abc.end());
+    const std::string path = PathOf("abc.zob");
+    WriteWholeFile(path, bytes);
+    ASSERT_TRUE(ReadDesignFile(path.c_str()));
+    ASSERT_EQ(CountObjects(document.firstLayer), 2);
+    EXPECT_EQ(document.firstLayer->firstObject->type, ObjTextFrame);
+    EXPECT_EQ(document.firstLayer->firstObject->next->type, ObjRectangle);
+    EXPECT_EQ(document.firstLayer->firstObject->next->firstPoint->position[0], 50.0f);
+}
+
+TEST_F(DesignLayoutTest, EveryTypeSurvivesWriteReadWriteByteForByte) {
+    BuildEveryType();
+    const Bytes first = SaveBytes("every.zob");
+    const std::string path = PathOf("every.zob");
+    ASSERT_TRUE(ReadDesignFile(path.c_str()));
+    const Bytes second = SaveBytes("again.zob");
+    ASSERT_TRUE(ReadDesignFile(PathOf("again.zob").c_str()));
+    const Bytes third = SaveBytes("third.zob");
+    ASSERT_EQ(first.size(), second.size());
+    // The records come back whole; the settings lose only the view fields
+    // that every Open resets.
+    EXPECT_TRUE(std::equal(first.begin() + 690, first.end(), second.begin() + 690));
+    EXPECT_TRUE(second == third);
+    EXPECT_EQ(gDesignFormatErrors, 0u);
+}
+
+TEST_F(DesignLayoutTest, ReadBackRebuildsWallsDimensionsAndGroups) {
+    BuildEveryType();
+    const Bytes saved = SaveBytes("every.zob");
+    while (document.firstLayer) DeleteLayer(document.firstLayer);
+    AddLayer("Old");
+    ASSERT_TRUE(ReadDesignFile(PathOf("every.zob").c_str()));
+
+    LayerRecord* ground = document.firstLayer;
+    ASSERT_NE(ground, nullptr);
+    EXPECT_STREQ(ground->name, "Ground");
+    EXPECT_EQ(document.currentLayer, ground);
+    ASSERT_NE(ground->next, nullptr);
+    EXPECT_EQ(ground->next->height, 120.5f);
+    ASSERT_NE(ground->next->next, nullptr);
+    EXPECT_STREQ(ground->next->next->name, "Empty");
+
+    ObjectRecord* rect = ground->firstObject;
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->firstPoint->selected, 1);  // selection travels with the points
+    EXPECT_EQ(rect->bounds3D[4], 40.0f);        // bounds recomputed (max x)
+
+    ObjectRecord* wall = rect->next->next;
+    ASSERT_EQ(wall->type, ObjWall);
+    ASSERT_EQ(CountChildren(wall), 2);
+    ObjectRecord* window = wall->firstChild->next;
+    EXPECT_EQ(window->parent, wall);
+    EXPECT_EQ(window->pointCount, 2u);
+    EXPECT_EQ(window->outlineCount, 1);
+    auto* opening = static_cast<OpeningRecord*>(window->typeData);
+    ASSERT_NE(opening, nullptr);
+    EXPECT_EQ(opening->startWallPoint, PointAt(wall, 1));
+    EXPECT_EQ(opening->endWallPoint, PointAt(wall, 2));
+    EXPECT_EQ(opening->parts, nullptr);
+    EXPECT_EQ(opening->frameWidth, 1.5f);
+    EXPECT_EQ(opening->style, 4);
+
+    ObjectRecord* dimension = wall->next;
+    ASSERT_EQ(dimension->type, ObjLinearDimension);
+    auto* record = static_cast<DimensionRecord*>(dimension->typeData);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->label, nullptr);
+    EXPECT_EQ(record->label->layer, ground);
+    auto* labelRecord = static_cast<DimensionLabelRecord*>(record->label->typeData);
+    ASSERT_NE(labelRecord, nullptr);
+    EXPECT_EQ(labelRecord->owner, dimension);
+    EXPECT_EQ(labelRecord->styleLow, 7);
+    EXPECT_EQ(labelRecord->font.lfWeight, 700);
+    EXPECT_STREQ(labelRecord->font.lfFaceName, "Arial");
+    EXPECT_EQ(record->plusValue, 0.125f);
+
+    // The nested group collapses into the top-level group.
+    ObjectRecord* group = ground->next->firstObject;
+    while (group && group->type != ObjGroup) group = group->next;
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(CountChildren(group), 3);
+    ObjectRecord* nested = group->firstChild->next;
+    EXPECT_EQ(nested->type, ObjGroup);
+    EXPECT_EQ(nested->firstChild, nullptr);
+    EXPECT_EQ(nested->next->parent, group);
+    EXPECT_EQ(nested->next->firstPoint->position[0], 400.0f);
+    EXPECT_EQ(group->bounds3D[1], 300.0f);  // min x over the members
+    EXPECT_FALSE(saved.empty());
+}
+
+TEST_F(DesignLayoutTest, GroupLedByLinearDimensionIsWrittenWithoutBrackets) {
+    LayerRecord* layer = AddLayer("L");
+    ObjectRecord* group = Group(layer);
+    ObjectRecord* dimension = Dimension(layer, ObjLinearDimension, false);
+    UnlinkObject(dimension);
+    Member(group, dimension);
+    Member(group, Rect(nullptr, 10, 0, 10));
+    const Bytes bytes = SaveBytes("dimgroup.zob");
+    ASSERT_TRUE(ReadDesignFile(PathOf("dimgroup.zob").c_str()));
+    // The group, the dimension and the rectangle all come back top-level.
+    EXPECT_EQ(CountObjects(document.firstLayer), 3);
+    EXPECT_EQ(document.firstLayer->firstObject->type, ObjGroup);
+    EXPECT_EQ(document.firstLayer->firstObject->firstChild, nullptr);
+    for (size_t i = 954; i + 1 < bytes.size(); ++i) {
+        // No 202 tag follows the group record (the group has no points).
+        if (i == 954 + 2 + 77 + 4) EXPECT_NE(bytes[i + 1], 202);
+    }
+}
+
+TEST_F(DesignLayoutTest, SettingsReaderResetsViewFieldsAndKeepsTheRest) {
+    AddLayer("L");
+    DesignSettings* s = document.settings;
+    s->extentTop = -1080;
+    s->extentRight = 1080;
+    s->gridOriginX = 1080;
+    s->gridWidth = 99;
+    s->zoom = 3;
+    s->worldUnit = 5;
+    s->curveSteps = 17;
+    s->colourTable[71] = 0x00ABCDEFu;
+    SaveBytes("settings.zob");
+    ASSERT_TRUE(ReadDesignFile(PathOf("settings.zob").c_str()));
+    s = document.settings;
+    EXPECT_EQ(s->extentTop, -576.0f);
+    EXPECT_EQ(s->extentLeft, -576.0f);
+    EXPECT_EQ(s->extentBottom, 576.0f);
+    EXPECT_EQ(s->extentRight, 576.0f);
+    EXPECT_EQ(s->gridOriginX, 576.0f);
+    EXPECT_EQ(s->gridOriginY, 0.0f);
+    EXPECT_EQ(s->gridOriginZ, -576.0f);
+    EXPECT_EQ(s->gridWidth, 30.0f);
+    EXPECT_EQ(s->gridDepth, 30.0f);
+    EXPECT_EQ(s->worldUnit, 2);
+    EXPECT_EQ(s->zoom, 1.0f);
+    EXPECT_EQ(gSaved3DZoom, 1.0f);
+    EXPECT_EQ(s->curveSteps, 17);
+    EXPECT_EQ(s->colourTable[71], 0x00ABCDEFu);
+}
+
+TEST_F(DesignLayoutTest, MetricModeScalesPointCoordinatesOnly) {
+    gMetricMode = 1;
+    LayerRecord* layer = AddLayer("L");
+    layer->height = 100.0f;
+    ObjectRecord* line = MakeObject(ObjLine, 1);
+    line->outlineCount = 1;
+    line->firstPoint->position[0] = 12000.0f;
+    line->firstPoint->auxVector[2] = -12000.0f;
+    line->lineWidth = 12000.0f;
+    AddObjectToLayer(line, layer);
+    const Bytes bytes = SaveBytes("metric.zob");
+    const uint8_t* point = bytes.data() + 954 + 2 + 77 + 4;
+    EXPECT_EQ(Bytes(point + 17, point + 21), ByteBuilder().F32(3937.0f).bytes);
+    EXPECT_EQ(Bytes(point + 49, point + 53), ByteBuilder().F32(-3937.0f).bytes);
+    EXPECT_EQ(Bytes(bytes.data() + 954 + 2 + 22, bytes.data() + 954 + 2 + 26),
+              ByteBuilder().F32(12000.0f).bytes);
+    EXPECT_EQ(Bytes(bytes.data() + 692 + 258, bytes.data() + 692 + 262),
+              ByteBuilder().F32(100.0f).bytes);
+    ASSERT_TRUE(ReadDesignFile(PathOf("metric.zob").c_str()));
+    const PointRecord* p = document.firstLayer->firstObject->firstPoint;
+    EXPECT_NEAR(p->position[0], 12000.0f, 0.01f);
+    EXPECT_NEAR(p->auxVector[2], -12000.0f, 0.01f);
+    EXPECT_EQ(document.settings->zoom, 0.25f);
+    EXPECT_EQ(document.settings->worldUnit, 7);
+    EXPECT_EQ(document.settings->extentRight, 1800.0f);
+}
+
+TEST_F(DesignLayoutTest, HiddenAndEmptyLayersAreWrittenAndComeBackVisible) {
+    LayerRecord* hidden = AddLayer("Hidden");
+    hidden->visible = 0;
+    Rect(hidden, 0, 0, 0);
+    AddLayer("Empty");
+    const Bytes bytes = SaveBytes("layers.zob");
+    EXPECT_EQ(bytes.size(), 956u + 391u + 264u);
+    EXPECT_EQ(bytes[692 + 256], 0);
+    ASSERT_TRUE(ReadDesignFile(PathOf("layers.zob").c_str()));
+    ASSERT_NE(document.firstLayer, nullptr);
+    EXPECT_EQ(document.firstLayer->visible, 1);
+    EXPECT_EQ(CountObjects(document.firstLayer), 1);
+    ASSERT_NE(document.firstLayer->next, nullptr);
+    EXPECT_STREQ(document.firstLayer->next->name, "Empty");
+}
+
+TEST_F(DesignLayoutTest, MergeAddsObjectsSelectedToCurrentLayerAndKeepsSettings) {
+    LayerRecord* a = AddLayer("A");
+    Rect(a, 0, 0, 0);
+    AddLayer("B");
+    Rect(AddLayer("C"), 9, 0, 9);
+    SaveBytes("three.zob");
+    while (document.firstLayer) DeleteLayer(document.firstLayer);
+    LayerRecord* mine = AddLayer("Mine");
+    Rect(mine, 500, 0, 500);
+    LayerRecord* other = AddLayer("Other");
+    document.currentLayer = other;
+    DesignSettings* settings = document.settings;
+    settings->zoom = 2.0f;
+    gMergeOnRead = 1;
+    ASSERT_TRUE(ReadDesignFile(PathOf("three.zob").c_str()));
+    gMergeOnRead = 0;
+    EXPECT_EQ(document.settings, settings);
+    EXPECT_EQ(document.settings->zoom, 2.0f);
+    EXPECT_EQ(document.firstLayer, mine);
+    EXPECT_EQ(mine->next, other);
+    EXPECT_EQ(other->next, nullptr);
+    EXPECT_EQ(CountObjects(mine), 1);
+    ASSERT_EQ(CountObjects(other), 2);
+    for (ObjectRecord* o = other->firstObject; o; o = o->next) {
+        EXPECT_EQ(o->layer, other);
+        EXPECT_EQ(o->firstPoint->selected, 1);
+    }
+}
+
+}  // namespace

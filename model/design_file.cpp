@@ -4,6 +4,9 @@
 
 LOGFONT gTextFrameDefaultFont = {-200, 0, 0, 0, 0, 0, 0, 0, 0, OUT_TT_PRECIS, 0, 0, 0, "Arial"};
 
+void (*gTextFrameLoaded)(ObjectRecord* frame, const TextFrameContent* content) = nullptr;
+bool (*gTextFrameContent)(const ObjectRecord* frame, TextFrameContent* content) = nullptr;
+
 uint32_t WallPointIndex(const ObjectRecord* wall, const PointRecord* point) {
     uint32_t index = 0;
     for (const PointRecord* p = wall ? wall->firstPoint : nullptr; p; p = p->next, ++index) {

@@ -75,6 +75,20 @@ enum : uint16_t { TextAlignLeftStored = 0, TextAlignCentreStored = 1, TextAlignR
 constexpr double kMetricWriteScale = 0.32808333333333334;
 constexpr double kMetricReadScale = 3.048006096012192;
 
+// The content of a text frame's record. The frame keeps it in its edit
+// window, which belongs to the text-frame module.
+struct TextFrameContent {
+    const char* text;  // NUL-terminated; null for a frame without a window
+    uint16_t alignment;  // TextAlign...Stored
+    LOGFONT font;
+};
+// Called by the reader for every text frame read (text null when the record
+// held none); the text-frame module installs it to build the frame's window.
+extern void (*gTextFrameLoaded)(ObjectRecord* frame, const TextFrameContent* content);
+// Asked by the writer for a frame's content; without it, or when it returns
+// false, the frame is written in the windowless form.
+extern bool (*gTextFrameContent)(const ObjectRecord* frame, TextFrameContent* content);
+
 // The font written for a text frame that has no window font of its own
 // (Arial, height -200, TrueType precision).
 extern LOGFONT gTextFrameDefaultFont;

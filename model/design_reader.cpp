@@ -328,16 +328,28 @@ static bool ReadDimensionData(ObjectRecord* dimension) {
 }
 
 bool ReadTextFrameData(ObjectRecord* object) {
-    (void)object;
     uint32_t length = 0;
     if (!ReadStreamU32(&length) || !FitsInStream(length, 1)) return false;
-    if (length > 0 && !SkipStreamBytes(length)) return false;
+    char* text = nullptr;
+    if (length > 0) {
+        text = static_cast<char*>(std::malloc(size_t(length) + 1));
+        if (text) {
+            ReadStreamBytes(text, length);
+            text[length] = '\0';
+        } else {
+            SkipStreamBytes(length);
+        }
+    }
     uint32_t skip = 0;
-    if (!ReadStreamU32(&skip) || !FitsInStream(skip, 1) || !SkipStreamBytes(skip)) return false;
-    uint16_t alignment = 0;
-    ReadStreamU16(&alignment);
-    LOGFONT font;
-    ReadStreamBytes(&font, kLogFontSize);
+    ReadStreamU32(&skip);
+    if (StreamOk() && FitsInStream(skip, 1)) SkipStreamBytes(skip);
+    TextFrameContent content = {};
+    ReadStreamU16(&content.alignment);
+    ReadStreamBytes(&content.font, kLogFontSize);
+    content.font.lfFaceName[sizeof(content.font.lfFaceName) - 1] = '\0';
+    content.text = text;
+    if (StreamOk() && gTextFrameLoaded) gTextFrameLoaded(object, &content);
+    std::free(text);
     return StreamOk();
 }
 

@@ -143,15 +143,25 @@ static void WriteDimensionData(const ObjectRecord* dimension) {
     WriteStreamFloat(record ? record->minusValue : 0.0f);
 }
 
-// The frame's text, alignment and font live in its edit window, which the
-// text-frame module owns; until it hands them over, every frame is written in
-// the windowless form.
 static void WriteTextFrameData(const ObjectRecord* frame) {
-    (void)frame;
+    TextFrameContent content = {};
+    if (!gTextFrameContent || !gTextFrameContent(frame, &content) || !content.text) {
+        WriteStreamU32(0);
+        WriteStreamU32(0);
+        WriteStreamU16(TextAlignLeftStored);
+        WriteStreamBytes(&gTextFrameDefaultFont, kLogFontSize);
+        return;
+    }
+    const size_t n = std::strlen(content.text);
+    if (n >= 0xFFFFFFFFu) {
+        gStreamError = 1;
+        return;
+    }
+    WriteStreamU32(static_cast<uint32_t>(n + 1));
+    WriteStreamBytes(content.text, static_cast<uint32_t>(n + 1));
     WriteStreamU32(0);
-    WriteStreamU32(0);
-    WriteStreamU16(TextAlignLeftStored);
-    WriteStreamBytes(&gTextFrameDefaultFont, kLogFontSize);
+    WriteStreamU16(content.alignment);
+    WriteStreamBytes(&content.font, kLogFontSize);
 }
 
 bool WriteDesignTypeData(const ObjectRecord* object) {

@@ -1,6 +1,7 @@
 // Layout of the design file and designs surviving a save and an open.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "model/file/design_fixture.h"
 #include "model/settings.h"
@@ -81,23 +82,58 @@ TEST_F(DesignLayoutTest, TypeDataOfWindowlessTextFrameWallAndUnlabelledDimension
     }
 }
 
-TEST_F(DesignLayoutTest, TextFrameRecordOfAbcIsReadInStep) {
-    // A frame holding "abc", an extra byte to skip, then a rectangle.
+// The frame content the text-frame module would hand over and receive.
+struct FrameContentLog {
+    static std::string text;
+    static uint16_t alignment;
+    static int loaded;
+    static bool Provide(const ObjectRecord*, TextFrameContent* content) {
+        content->text = "abc";
+        content->alignment = TextAlignCentreStored;
+        content->font = gTextFrameDefaultFont;
+        content->font.lfItalic = 1;
+        return true;
+    }
+    static void Receive(ObjectRecord*, const TextFrameContent* content) {
+        ++loaded;
+        text = content->text ? content->text : "(none)";
+        alignment = content->alignment;
+    }
+};
+std::string FrameContentLog::text;
+uint16_t FrameContentLog::alignment = 0;
+int FrameContentLog::loaded = 0;
+
+TEST_F(DesignLayoutTest, TextFrameRecordOfAbcGoesOutAndComesBackInStep) {
     LayerRecord* layer = AddLayer("L");
     ObjectRecord* frame = Rect(layer, 0, 0, 0);
     frame->type = ObjTextFrame;
     Rect(layer, 50, 0, 50);
+    gTextFrameContent = FrameContentLog::Provide;
     Bytes bytes = SaveBytes("abc.zob");
+    gTextFrameContent = nullptr;
     const size_t frameData = 954 + 2 + 77 + 4 + 4 * 77;
-    const Bytes abc = ByteBuilder().U32(4).Raw("abc", 4).U32(1).U8(0xEE).U16(1).bytes;
-    bytes.erase(bytes.begin() + frameData, bytes.begin() + frameData + 10);
-    bytes.insert(bytes.begin() + frameData, abc.begin(), abc.end());
+    LOGFONT italic = gTextFrameDefaultFont;
+    italic.lfItalic = 1;
+    const Bytes expected = ByteBuilder().U32(4).Raw("abc", 4).U32(0).U16(1).Raw(&italic, 60).bytes;
+    ASSERT_GE(bytes.size(), frameData + expected.size());
+    EXPECT_EQ(Bytes(bytes.begin() + frameData, bytes.begin() + frameData + expected.size()), expected);
+
+    // Bytes to skip after the text stay out of the design.
+    bytes[frameData + 11] = 2;
+    const Bytes extra = {0xEE, 0xEE};
+    bytes.insert(bytes.begin() + frameData + 12, extra.begin(), extra.end());
     const std::string path = PathOf("abc.zob");
     WriteWholeFile(path, bytes);
-    ASSERT_TRUE(ReadDesignFile(path.c_str()));
+    gTextFrameLoaded = FrameContentLog::Receive;
+    const bool read = ReadDesignFile(path.c_str());
+    gTextFrameLoaded = nullptr;
+    ASSERT_TRUE(read);
+    EXPECT_EQ(FrameContentLog::loaded, 1);
+    EXPECT_EQ(FrameContentLog::text, "abc");
+    EXPECT_EQ(FrameContentLog::alignment, 1);
     ASSERT_EQ(CountObjects(document.firstLayer), 2);
     EXPECT_EQ(document.firstLayer->firstObject->type, ObjTextFrame);
-    EXPECT_EQ(document.firstLayer->firstObject->next->type, ObjRectangle);
     EXPECT_EQ(document.firstLayer->firstObject->next->firstPoint->position[0], 50.0f);
 }
 

@@ -5,6 +5,10 @@
 
 #include "model/globals.h"
 
+// Alignment styles of an EDIT control.
+constexpr LONG_PTR kEditCentre = 0x0001;
+constexpr LONG_PTR kEditRight = 0x0002;
+
 // lineWidth rounded to the nearest integer, halves away from zero, kept
 // within the i16 range.
 static int16_t RoundedLineWidth(float width) {
@@ -102,6 +106,11 @@ void MergeObjectProperties(const DesignSettings* settings, CommonPropertiesRecor
                        static_cast<uint8_t>((flags & 0x100u) ? 1 : 0));
             MergeValue(first, &record->sameOption, &record->option, OptionId(flags));
         }
+    }
+    if (o->type == ObjTextFrame && o->typeData) {
+        const LONG_PTR style = GetWindowLong(static_cast<HWND>(o->typeData), GWL_STYLE);
+        const uint16_t alignment = (style & kEditCentre) ? 42 : (style & kEditRight) ? 40 : 41;
+        MergeValue(first, &record->sameAlignment, &record->alignment, alignment);
     }
     record->first = 0;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/document.h"
+#include "model/object_copy.h"
 
 LayerRecord* CreateLayer(const char* name, uint8_t visible, uint8_t selectable,
                          ObjectRecord* firstObject) {
@@ -124,6 +125,7 @@ void ActivateViewLayer(LayerRecord* layer) {
         layer->visible = 1;
         layer->selectable = 1;
     }
+    RefreshTextWindowsVisibility();
 }
 
 void SetObjectLayerRecursive(ObjectRecord* object, LayerRecord* layer) {

@@ -104,9 +104,21 @@ void FreeObjectTypeData(ObjectRecord* object) {
         std::free(record);
         break;
     }
+    case ObjTextFrame:
+        // The frame's edit window goes with it; the design view takes the
+        // activation back.
+        if (gActiveDocument && gActiveDesignView) {
+            SendMessage(gActiveDesignView, WM_ACTIVATE, WA_ACTIVE, 0);
+        }
+        DestroyWindow(static_cast<HWND>(object->typeData));
+        break;
+    case ObjPicture: {
+        auto* picture = static_cast<PictureObjectRecord*>(object->typeData);
+        if (picture->metafile) DeleteMetaFile(picture->metafile);
+        std::free(picture);
+        break;
+    }
     default:
-        // Text-frame windows and picture metafiles are released by their
-        // own modules.
         return;
     }
     object->typeData = nullptr;

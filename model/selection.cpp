@@ -3,8 +3,12 @@
 #include "model/document.h"
 #include "model/globals.h"
 
-// Handles are drawn by the view's paint from the selection bytes; callers
-// that pass redraw repaint what changed.
+// Handles are drawn by the view's paint from the selection bytes: a change
+// made with redraw set invalidates the active design view so that the next
+// paint shows the handles of the new selection.
+static void RepaintSelection(uint8_t redraw) {
+    if (redraw && gActiveDesignView) InvalidateRect(gActiveDesignView, nullptr, FALSE);
+}
 
 uint8_t gPointSelectionMode = 0;
 
@@ -77,7 +81,7 @@ void SetObjectSelection(ObjectRecord* object, uint8_t mode, uint8_t redraw) {
         SetObjectPointsSelection(object, mode, redraw);
         return;
     }
-    SetObjectFlags(object, mode);
+    if (SetObjectFlags(object, mode)) RepaintSelection(redraw);
 }
 
 bool SetObjectFlags(ObjectRecord* object, uint8_t mode) {
@@ -130,10 +134,13 @@ void SetPointSelection(PointRecord* point, uint8_t mode, uint8_t redraw) {
     }
     uint8_t target = mode == SelDeselect ? 0 : mode == SelToggle ? (point->selected ? 0 : 1) : 1;
     if (target == 1 && !point->selectable) return;
-    if (point->selected != target) point->selected = target;
+    if (point->selected != target) {
+        point->selected = target;
+        RepaintSelection(redraw);
+    }
 }
 
-void SetPointStateFlags(PointRecord* point, uint8_t mode, uint8_t) {
+void SetPointStateFlags(PointRecord* point, uint8_t mode, uint8_t redraw) {
     if (!point) return;
     switch (mode) {
     case SelMakeSelectable:
@@ -143,11 +150,15 @@ void SetPointStateFlags(PointRecord* point, uint8_t mode, uint8_t) {
         if (point->selected) {
             point->selected = 0;
             point->selectable = 0;
+            RepaintSelection(redraw);
         }
         break;
     case SelLock:
     case SelUnlock:
-        if (point->selected) point->locked = mode == SelLock ? 1 : 0;
+        if (point->selected) {
+            point->locked = mode == SelLock ? 1 : 0;
+            RepaintSelection(redraw);  // locked handles look different
+        }
         break;
     default:
         break;

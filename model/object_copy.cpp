@@ -11,6 +11,7 @@
 #include "model/document.h"
 #include "model/object_ops.h"
 #include "model/selection.h"
+#include "model/units.h"
 #include "platform/win32.h"
 
 namespace {
@@ -51,15 +52,68 @@ void* CopyOpening(const ObjectRecord* source, const ObjectRecord* target) {
     return to;
 }
 
-// A picture is copied only when it has no metafile to duplicate: the layer
-// has no metafile copy yet, and two records must never share one handle.
+// The picture's own record with its own copy of the metafile.
 void* CopyPicture(const ObjectRecord* source) {
     const auto* from = static_cast<const PictureObjectRecord*>(source->typeData);
-    if (from->metafile) return nullptr;
     auto* to = static_cast<PictureObjectRecord*>(std::calloc(1, sizeof(PictureObjectRecord)));
     if (!to) return nullptr;
     *to = *from;
+    to->metafile = from->metafile ? CopyMetaFile(from->metafile, nullptr) : nullptr;
+    if (from->metafile && !to->metafile) {
+        std::free(to);
+        return nullptr;
+    }
     return to;
+}
+
+// Styles of a text frame's EDIT window (child, visible, clipping, multi-line
+// with automatic vertical scrolling and Enter kept) and its alignment bits.
+constexpr DWORD kTextFrameEditStyle = 0x56001044;
+constexpr DWORD kEditAlignCentre = 0x0001;
+constexpr DWORD kEditAlignRight = 0x0002;
+
+// The copy's font is made from the source's LOGFONT: each frame owns its own.
+HFONT CopyFont(HFONT font) {
+    if (!font) return nullptr;
+    LOGFONT logFont;
+    if (GetObject(font, sizeof logFont, &logFont) != static_cast<int>(sizeof logFont))
+        return nullptr;
+    return CreateFontIndirect(&logFont);
+}
+
+// A second EDIT on the source's box with its text, alignment and font,
+// disabled, on top and not redrawing.
+void* CopyTextFrame(const ObjectRecord* source) {
+    HWND from = static_cast<HWND>(source->typeData);
+    char* text = nullptr;
+    int length = GetWindowTextLength(from);
+    if (length >= 1) {
+        text = static_cast<char*>(std::calloc(static_cast<size_t>(length) + 1, 1));
+        if (text) GetWindowText(from, text, length + 1);
+    }
+    DWORD sourceStyle = static_cast<DWORD>(GetWindowLong(from, GWL_STYLE));
+    DWORD style = kTextFrameEditStyle;
+    if (sourceStyle & kEditAlignCentre) {
+        style |= kEditAlignCentre;
+    } else if (sourceStyle & kEditAlignRight) {
+        style |= kEditAlignRight;
+    }
+    int32_t top = RoundHalfUpToInt(source->bounds2D[0]);
+    int32_t left = RoundHalfUpToInt(source->bounds2D[1]);
+    int32_t bottom = RoundHalfUpToInt(source->bounds2D[2]);
+    int32_t right = RoundHalfUpToInt(source->bounds2D[3]);
+    HWND edit = CreateWindow("EDIT", nullptr, style, left, top, right - left, bottom - top,
+                             gActiveDesignView, nullptr, nullptr, nullptr);
+    if (edit) {
+        if (text) SetWindowText(edit, text);
+        HFONT font = CopyFont(reinterpret_cast<HFONT>(SendMessage(from, WM_GETFONT, 0, 0)));
+        SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        EnableWindow(edit, FALSE);
+        BringWindowToTop(edit);
+        SendMessage(edit, WM_SETREDRAW, FALSE, 0);
+    }
+    std::free(text);
+    return edit;
 }
 
 void ComputeBoundsWith(ObjectRecord* object, uint8_t selectedOnly, uint8_t pointsOnly) {
@@ -152,10 +206,12 @@ void CopyObjectTypeData(ObjectRecord* source, ObjectRecord* target) {
     case ObjPicture:
         target->typeData = CopyPicture(source);
         break;
+    case ObjTextFrame:
+        target->typeData = CopyTextFrame(source);
+        break;
     default:
         // Outline types carry none; walls get their bodies rebuilt by the
-        // caller; dimension and label records are made by their own code; a
-        // text frame's window is made by the text-frame code.
+        // caller; dimensions and labels keep none.
         break;
     }
 }

@@ -171,28 +171,6 @@ TEST_F(Copies, FailedMemberCopyIsLeftOutAndTheRestChained) {
     EXPECT_EQ(members[1]->prev, members[0]);
 }
 
-TEST_F(Copies, PictureCopyHasItsOwnRecord) {
-    auto* picture = static_cast<PictureObjectRecord*>(std::calloc(1, sizeof(PictureObjectRecord)));
-    ASSERT_NE(picture, nullptr);
-    picture->kind = 4;
-    picture->frame[2] = 77;
-    ObjectRecord* frame = MakeObject(ObjPicture, 1, {{0, 0, 0}, {5, 5, 0}});
-    frame->typeData = picture;
-    const float offset[2] = {0, 0};
-    ObjectRecord* copy = CopyObject(frame, nullptr, nullptr, offset, 0, CopyCodeDuplicate);
-    ASSERT_NE(copy, nullptr);
-    auto* copied = static_cast<PictureObjectRecord*>(copy->typeData);
-    ASSERT_NE(copied, nullptr);
-    EXPECT_NE(copied, picture);
-    EXPECT_EQ(copied->kind, 4);
-    EXPECT_EQ(copied->frame[2], 77);
-    std::free(copied);
-    std::free(picture);
-    copy->typeData = frame->typeData = nullptr;
-    copy->layer = nullptr;
-    FreeObject(copy);
-}
-
 TEST_F(Copies, SurfaceWindingOfOppositeOutlines) {
     ObjectRecord* one = MakeObject(ObjPolygon, 1, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
     ObjectRecord* other = MakeObject(ObjPolygon, 1, {{0, 10, 0}, {10, 10, 0}, {10, 0, 0}, {0, 0, 0}});

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "model/document.h"
+#include "model/selection.h"
+#include "model/vertex_transforms.h"
 
 float FeetToInches(float v) { return v * 12.0f; }
 float InchesToFeet(float v) { return v / 12.0f; }
@@ -82,6 +84,42 @@ void UpdateDrawingScale(DesignSettings* settings) {
     float world = UnitsToInches(settings->worldLength, settings);
     if (screen == 0.0f) return;
     settings->drawingScale = static_cast<float>(std::fabs(static_cast<double>(world) / screen));
+}
+
+void RescaleObjectTree(ObjectRecord* object, float factor) {
+    if (!object || !gActiveDocument || !gActiveDocument->settings) return;
+    DesignSettings* settings = gActiveDocument->settings;
+    const int16_t plane = settings->drawingPlane;
+    TransformRecord record = {};  // anchored at the model origin
+    settings->drawingPlane = PlaneFloor;
+    record.scaleX = factor;
+    record.scaleY = 1.0f;
+    record.scaleZ = factor;
+    ResizeSelectedVertices(object, &record);
+    settings->drawingPlane = PlaneFront;
+    record.scaleX = 1.0f;
+    record.scaleY = factor;
+    record.scaleZ = 1.0f;
+    ResizeSelectedVertices(object, &record);
+    settings->drawingPlane = plane;
+    for (ObjectRecord* child = object->firstChild; child; child = child->next) {
+        RescaleObjectTree(child, factor);
+    }
+}
+
+void RescaleAllObjects(float newScale, float oldScale) {
+    if (!gActiveDocument || !gActiveDocument->settings) return;
+    const double factor = static_cast<double>(newScale) / oldScale;
+    // A zero or broken scale would collapse or destroy every coordinate.
+    if (!std::isfinite(factor) || factor == 0.0) return;
+    LayerRecord* first = gActiveDocument->firstLayer;
+    SetSelectionAll(first, SelSelect, 1);
+    for (LayerRecord* layer = first; layer; layer = layer->next) {
+        for (ObjectRecord* object = layer->firstObject; object; object = object->next) {
+            RescaleObjectTree(object, static_cast<float>(factor));
+        }
+    }
+    SetSelectionAll(first, SelSelect, 0);
 }
 
 int32_t RoundHalfUpToInt(double v) {

@@ -51,6 +51,14 @@ float DisplayToModel(float v, const DesignSettings* settings, uint8_t zoomed);
 // the screen length converts to 0.
 void UpdateDrawingScale(DesignSettings* settings);
 
+// Scales the active design by newScale / oldScale about the model origin:
+// selects every object of the visible, selectable layers, resizes the
+// selected, unlocked points of every object, and selects again.
+void RescaleAllObjects(float newScale, float oldScale);
+// Scales the selected, unlocked points of the object and its children by
+// factor in x, y and z about the model origin.
+void RescaleObjectTree(ObjectRecord* object, float factor);
+
 // "Add 0.5 and truncate toward zero", saturating at the i32 range (NaN 0).
 int32_t RoundHalfUpToInt(double v);
 

@@ -187,3 +187,43 @@ TEST(PascalStrings, RoundTripAndCutAt255) {
 }
 
 }  // namespace
+
+namespace {
+
+class Rescale : public DocumentTest {
+protected:
+    int view = 0;
+    void SetUp() override {
+        DocumentTest::SetUp();
+        gActiveDesignView = reinterpret_cast<HWND>(&view);
+    }
+};
+
+TEST_F(Rescale, EverySelectablePointScalesAboutTheOriginAndThePlaneIsKept) {
+    LayerRecord* layer = AddLayer("L");
+    ObjectRecord* group = AddObject(layer, ObjGroup, 0);
+    ObjectRecord* member = MakeObject(ObjPolygon, 3);  // (0,0,0) (1,2,3) (2,4,6)
+    AddChild(group, member);
+    ObjectRecord* pinned = AddObject(layer, ObjPolygon, 2);
+    PointAt(pinned, 1)->locked = 1;
+    document.settings->drawingPlane = PlaneSide;
+    RescaleAllObjects(24.0f, 12.0f);
+    EXPECT_EQ(document.settings->drawingPlane, PlaneSide);
+    const float* p = PointAt(member, 2)->position;
+    EXPECT_FLOAT_EQ(p[0], 4.0f);
+    EXPECT_FLOAT_EQ(p[1], 8.0f);
+    EXPECT_FLOAT_EQ(p[2], 12.0f);
+    EXPECT_FLOAT_EQ(PointAt(pinned, 1)->position[0], 1.0f);  // locked: unchanged
+    EXPECT_EQ(PointAt(member, 0)->selected, 1);
+}
+
+TEST_F(Rescale, AZeroOldScaleChangesNothing) {
+    LayerRecord* layer = AddLayer("L");
+    ObjectRecord* o = AddObject(layer, ObjPolygon, 2);
+    RescaleAllObjects(12.0f, 0.0f);
+    RescaleAllObjects(0.0f, 12.0f);
+    EXPECT_EQ(PointAt(o, 1)->position[1], 2.0f);
+    EXPECT_EQ(PointAt(o, 1)->selected, 0);
+}
+
+}  // namespace

@@ -8,6 +8,8 @@
 namespace {
 
 std::vector<std::unique_ptr<PlatformWindowClass>> gClasses;
+// Unregistered classes: destroyed windows may still point at them.
+std::vector<std::unique_ptr<PlatformWindowClass>> gRetiredClasses;
 ATOM gNextAtom = 0xC000;
 bool gLayerClassesRegistering = false;
 bool gLayerClassesRegistered = false;
@@ -109,8 +111,7 @@ BOOL WINAPI UnregisterClass(LPCSTR name, HINSTANCE) {
     }
     for (size_t i = 0; i < gClasses.size(); ++i) {
         if (gClasses[i].get() == c) {
-            // Records stay allocated: destroyed windows may still point at them.
-            gClasses[i].release();
+            gRetiredClasses.push_back(std::move(gClasses[i]));
             gClasses.erase(gClasses.begin() + long(i));
             break;
         }

@@ -190,9 +190,10 @@ const int kSystemCursorIds[] = {32512, 32513, 32514, 32515, 32516, 32642, 32643,
 const int kSystemIconIds[] = {32512, 32513, 32514, 32515, 32516};
 
 HICON SystemImage(int id, bool icon) {
-    static std::map<int, HICON> cursors;
-    static std::map<int, HICON> icons;
-    std::map<int, HICON>& table = icon ? icons : cursors;
+    // Shared images live as long as the program.
+    static auto* cursors = new std::map<int, HICON>;
+    static auto* icons = new std::map<int, HICON>;
+    std::map<int, HICON>& table = icon ? *icons : *cursors;
     auto it = table.find(id);
     if (it != table.end()) return it->second;
     HICON h = new HICON__;

@@ -12,7 +12,11 @@ PlatformNonClientHooks gPlatformNonClientHooks;
 
 namespace {
 
-std::unordered_set<HWND> gLive;
+// Live window records, and the records of destroyed windows, kept so stale
+// handles are recognised as dead instead of aliasing a new window. Both live
+// as long as the program, past static destruction.
+std::unordered_set<HWND>& gLive = *new std::unordered_set<HWND>;
+std::vector<HWND>& gDestroyed = *new std::vector<HWND>;
 int gCascade = 0;
 
 std::vector<HWND>& Siblings(HWND hwnd) { return hwnd->parent ? hwnd->parent->children : gTopLevels; }
@@ -89,8 +93,7 @@ void FreeWindow(HWND hwnd) {
     hwnd->children.clear();
     std::vector<uint32_t>().swap(hwnd->pixels);
     hwnd->surface = PlatformSurface{nullptr, 0, 0};
-    // The record itself stays allocated so stale handles are recognised as
-    // dead instead of aliasing a new window.
+    gDestroyed.push_back(hwnd);
 }
 
 SIZE ScreenSize() {

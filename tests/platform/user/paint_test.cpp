@@ -260,3 +260,27 @@ TEST_F(PaintTest, TheScreenShowsTopLevelWindowsInZOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PaintTest, DrawingThroughDCsIsClippedAndTheScreenDCReadsIt) {
+    HWND frame = Popup(100, 50, 200, 150, WS_CLIPCHILDREN);
+    HWND child = Child(frame, 20, 20, 40, 40);
+    RunUntilIdle();
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    HDC hdc = GetDC(frame);
+    ASSERT_NE(hdc, nullptr);
+    RECT all{0, 0, 200, 150};
+    FillRect(hdc, &all, blue);
+    ReleaseDC(frame, hdc);
+    HDC screen = GetDC(nullptr);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(GetPixel(screen, 100 + 5, 50 + 5), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(screen, 100 + 30, 50 + 30), RGB(255, 255, 255));  // the child's erased client
+    EXPECT_EQ(GetPixel(screen, 99, 49), GetSysColor(COLOR_BACKGROUND));
+    ReleaseDC(nullptr, screen);
+    (void)child;
+    DeleteObject(blue);
+}
+
+}  // namespace

@@ -147,7 +147,7 @@ void SmoothObject(ObjectRecord* object) {
 }
 
 void UnsmoothObject(ObjectRecord* object) {
-    if (!object || !IsSmoothableType(object->type)) return;
+    if (!object || !ActiveSettings() || !IsSmoothableType(object->type)) return;
     for (PointRecord* p = object->firstPoint; p; p = p->next) {
         if (!p->selected) continue;
         object->type = object->closed ? ObjPolygon : ObjCurve;

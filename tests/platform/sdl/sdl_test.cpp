@@ -1,0 +1,341 @@
+// The SDL2 back end on a private Xvfb server: windows appear where the layer
+// puts them and show what it drew; X input reaches the window procedures.
+#include "platform/win32.h"
+#include "platform/internal/testing.h"
+#include "xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+constexpr RECT kFrame{40, 30, 40 + 240, 30 + 180};  // screen rectangle of the frame
+constexpr RECT kChild{20, 16, 20 + 96, 16 + 64};     // child rectangle in the frame's client
+constexpr COLORREF kFrameColour = RGB(30, 90, 200);
+constexpr COLORREF kChildColour = RGB(250, 240, 20);
+constexpr COLORREF kMarkColour = RGB(200, 20, 60);
+constexpr RECT kMark{4, 6, 20, 14};                  // painted by the child in its client
+
+struct Seen {
+    HWND hwnd;
+    UINT msg;
+    int x, y;
+};
+std::vector<Seen> gSeen;
+bool gCaptureOnDown = false;
+
+std::vector<std::pair<UINT, WPARAM>> gKeys;  // WM_KEYDOWN and WM_CHAR, any window
+
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_KEYDOWN || msg == WM_CHAR) gKeys.emplace_back(msg, wParam);
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        HBRUSH brush = CreateSolidBrush(kMarkColour);
+        FillRect(dc, &kMark, brush);
+        DeleteObject(brush);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_KEYDOWN:
+    case WM_CHAR:
+        gKeys.emplace_back(msg, wParam);
+        return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+        gSeen.push_back(Seen{hwnd, msg, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        if (msg == WM_LBUTTONDOWN && gCaptureOnDown) SetCapture(hwnd);
+        if (msg == WM_LBUTTONUP && GetCapture() == hwnd) ReleaseCapture();
+        return 0;
+    default:
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+// Dispatches messages until done() holds or the time runs out.
+bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < deadline) {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+uint32_t Rgb(COLORREF c) { return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c); }
+
+class SdlBackend : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!server.Start(kScreenWidth, kScreenHeight)) GTEST_SKIP() << server.error;
+        setenv("CARVETTE_BACKEND", "sdl", 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        probe = XOpenDisplay(nullptr);
+        ASSERT_NE(probe, nullptr) << "cannot connect to the test's Xvfb";
+
+        WNDCLASS wc = {};
+        wc.lpfnWndProc = FrameProc;
+        wc.hbrBackground = CreateSolidBrush(kFrameColour);
+        wc.lpszClassName = "SdlTestFrame";
+        ASSERT_NE(RegisterClass(&wc), 0);
+        wc.lpfnWndProc = ChildProc;
+        wc.hbrBackground = CreateSolidBrush(kChildColour);
+        wc.lpszClassName = "SdlTestChild";
+        ASSERT_NE(RegisterClass(&wc), 0);
+        frame = CreateWindowEx(0, "SdlTestFrame", "SDL test", WS_POPUP, kFrame.left, kFrame.top,
+                               kFrame.right - kFrame.left, kFrame.bottom - kFrame.top, nullptr, nullptr, nullptr,
+                               nullptr);
+        ASSERT_NE(frame, nullptr);
+        child = CreateWindowEx(0, "SdlTestChild", "", WS_CHILD | WS_VISIBLE, kChild.left, kChild.top,
+                               kChild.right - kChild.left, kChild.bottom - kChild.top, frame, nullptr, nullptr,
+                               nullptr);
+        ASSERT_NE(child, nullptr);
+        ShowWindow(frame, SW_SHOW);
+        UpdateWindow(frame);
+        ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(ChildScreen(kMark.left, kMark.top)) == Rgb(kMarkColour); }))
+            << "the frame never showed on the X screen";
+    }
+
+    void TearDown() override {
+        if (frame) DestroyWindow(frame);
+        if (probe) XCloseDisplay(probe);
+    }
+
+    POINT ChildScreen(int x, int y) {
+        POINT p{x, y};
+        ClientToScreen(child, &p);
+        return p;
+    }
+
+    uint32_t ScreenPixel(POINT p) {
+        XImage* image = XGetImage(probe, DefaultRootWindow(probe), p.x, p.y, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return 0xFFFFFFFFu;
+        uint32_t v = uint32_t(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
+        XDestroyImage(image);
+        return v;
+    }
+
+    void FakeMotion(int x, int y) {
+        XTestFakeMotionEvent(probe, DefaultScreen(probe), x, y, 0);
+        XFlush(probe);
+    }
+    void FakeButton(bool down) {
+        XTestFakeButtonEvent(probe, 1, down ? True : False, 0);
+        XFlush(probe);
+    }
+
+    bool SawMessage(HWND hwnd, UINT msg, int x, int y) {
+        for (const Seen& s : gSeen)
+            if (s.hwnd == hwnd && s.msg == msg && s.x == x && s.y == y) return true;
+        return false;
+    }
+
+    std::string Describe() {
+        std::string text;
+        char line[96];
+        for (const Seen& s : gSeen) {
+            std::snprintf(line, sizeof line, "  %s msg 0x%04x at (%d, %d)\n", s.hwnd == child ? "child" : "other",
+                          s.msg, s.x, s.y);
+            text += line;
+        }
+        return text;
+    }
+
+    XvfbServer server;
+    Display* probe = nullptr;
+    HWND frame = nullptr;
+    HWND child = nullptr;
+};
+
+TEST_F(SdlBackend, FrameAppearsWhereAskedAndShowsWhatTheLayerDrew) {
+    RECT wr;
+    GetWindowRect(frame, &wr);
+    EXPECT_EQ(wr.left, kFrame.left);
+    EXPECT_EQ(wr.top, kFrame.top);
+
+    // Every pixel of the frame on the X screen is the layer's pixel.
+    POINT first{-1, -1};
+    EXPECT_EQ(CountScreenDifferences(probe, kFrame, &first), 0)
+        << "first difference at screen (" << first.x << ", " << first.y << ")";
+
+    // The parts sit at their places: frame background, child background, the child's mark, desktop outside.
+    struct Probe {
+        POINT screen;
+        COLORREF colour;
+        const char* what;
+    } probes[] = {
+        {POINT{kFrame.left + 2, kFrame.top + 2}, kFrameColour, "frame"},
+        {ChildScreen(0, 0), kChildColour, "child's first pixel"},
+        {ChildScreen(kChild.right - kChild.left - 1, kChild.bottom - kChild.top - 1), kChildColour, "child's last"},
+        {ChildScreen(kChild.right - kChild.left, 0), kFrameColour, "right of the child"},
+        {ChildScreen(kMark.left, kMark.top), kMarkColour, "mark"},
+        {ChildScreen(kMark.right, kMark.top), kChildColour, "right of the mark"},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(ScreenPixel(p.screen), Rgb(p.colour)) << p.what;
+    EXPECT_NE(ScreenPixel(POINT{kFrame.right, kFrame.bottom}), Rgb(kFrameColour)) << "the frame is too large";
+}
+
+// A render that pumps no messages still shows its frame: drawing after a pause
+// reaches the X screen at once, and a burst of drawing shows by the next pump.
+TEST_F(SdlBackend, DrawingShowsWithoutAPumpAfterAPause) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    HDC dc = GetDC(child);
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    RECT r{0, 0, 8, 8};
+    FillRect(dc, &r, green);
+    XSync(probe, False);
+    EXPECT_EQ(ScreenPixel(ChildScreen(1, 1)), Rgb(RGB(0, 255, 0)));
+
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    for (int i = 0; i < 40; ++i) {
+        RECT cell{i, 20, i + 1, 30};
+        FillRect(dc, &cell, (i % 2) ? blue : green);
+    }
+    ReleaseDC(child, dc);
+    ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(ChildScreen(39, 25)) == Rgb(RGB(0, 0, 255)); }, 2000));
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(ScreenPixel(ChildScreen(i, 25)), Rgb((i % 2) ? RGB(0, 0, 255) : RGB(0, 255, 0))) << i;
+    DeleteObject(green);
+    DeleteObject(blue);
+}
+
+TEST_F(SdlBackend, PointerInputArrivesWithClientCoordinates) {
+    POINT at = ChildScreen(13, 9);
+    FakeMotion(at.x, at.y);
+    ASSERT_TRUE(PumpUntil([&] { return SawMessage(child, WM_MOUSEMOVE, 13, 9); })) << Describe();
+    FakeButton(true);
+    ASSERT_TRUE(PumpUntil([&] { return SawMessage(child, WM_LBUTTONDOWN, 13, 9); })) << Describe();
+    FakeButton(false);
+    ASSERT_TRUE(PumpUntil([&] { return SawMessage(child, WM_LBUTTONUP, 13, 9); })) << Describe();
+    POINT cursor;
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, at.x);
+    EXPECT_EQ(cursor.y, at.y);
+}
+
+TEST_F(SdlBackend, CaptureKeepsMouseMessagesOutsideTheWindow) {
+    gCaptureOnDown = true;
+    POINT at = ChildScreen(10, 10);
+    FakeMotion(at.x, at.y);
+    FakeButton(true);
+    ASSERT_TRUE(PumpUntil([&] { return SawMessage(child, WM_LBUTTONDOWN, 10, 10); })) << Describe();
+    ASSERT_EQ(GetCapture(), child);
+
+    // Far outside the frame, right and below; then back to the left of the screen.
+    POINT outside{kFrame.right + 150, kFrame.bottom + 120};
+    FakeMotion(outside.x, outside.y);
+    POINT expected = outside;
+    ScreenToClient(child, &expected);
+    ASSERT_TRUE(PumpUntil([&] { return SawMessage(child, WM_MOUSEMOVE, expected.x, expected.y); })) << Describe();
+    FakeMotion(2, 3);
+    POINT left{2, 3};
+    ScreenToClient(child, &left);
+    ASSERT_TRUE(PumpUntil([&] { return SawMessage(child, WM_MOUSEMOVE, left.x, left.y); })) << Describe();
+    FakeButton(false);
+    ASSERT_TRUE(PumpUntil([&] { return SawMessage(child, WM_LBUTTONUP, left.x, left.y); })) << Describe();
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(SdlBackend, KeysArriveAsVirtualKeysAndCharacters) {
+    // Without a desktop window manager X sends keys to the window under the pointer.
+    POINT at = ChildScreen(5, 5);
+    FakeMotion(at.x, at.y);
+    ASSERT_TRUE(PumpUntil([&] { return SawMessage(child, WM_MOUSEMOVE, 5, 5); })) << Describe();
+    SetFocus(frame);
+    struct Case {
+        const char* keysym;
+        bool shift;
+        WPARAM vk;
+        int ch;  // 0: no character
+    } cases[] = {
+        {"a", false, 'A', 'a'},
+        {"a", true, 'A', 'A'},
+        {"1", true, '1', '!'},
+        {"Return", false, VK_RETURN, '\r'},
+        {"F5", false, VK_F5, 0},
+        {"Left", false, VK_LEFT, 0},
+    };
+    KeyCode shift = XKeysymToKeycode(probe, XStringToKeysym("Shift_L"));
+    for (const Case& c : cases) {
+        gKeys.clear();
+        KeyCode code = XKeysymToKeycode(probe, XStringToKeysym(c.keysym));
+        ASSERT_NE(code, 0) << c.keysym;
+        if (c.shift) XTestFakeKeyEvent(probe, shift, True, 0);
+        XTestFakeKeyEvent(probe, code, True, 0);
+        XTestFakeKeyEvent(probe, code, False, 0);
+        if (c.shift) XTestFakeKeyEvent(probe, shift, False, 0);
+        XFlush(probe);
+        auto has = [&](UINT msg, WPARAM w) {
+            for (const auto& k : gKeys)
+                if (k.first == msg && k.second == w) return true;
+            return false;
+        };
+        EXPECT_TRUE(PumpUntil([&] { return has(WM_KEYDOWN, c.vk); }, 3000)) << c.keysym << " gave no WM_KEYDOWN";
+        if (c.ch) {
+            EXPECT_TRUE(PumpUntil([&] { return has(WM_CHAR, WPARAM(c.ch)); }, 3000)) << c.keysym << " gave no WM_CHAR";
+        } else {
+            PumpUntil([] { return false; }, 100);
+            for (const auto& k : gKeys) EXPECT_NE(k.first, UINT(WM_CHAR)) << c.keysym << " gave a character";
+        }
+    }
+}
+
+TEST_F(SdlBackend, BroadcastReachesAnotherXClient) {
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    Window listener = XCreateSimpleWindow(other, DefaultRootWindow(other), 500, 400, 10, 10, 0, 0, 0);
+    XSync(other, False);
+    const char* name = "CarvetteTestBroadcast";
+    UINT msg = RegisterWindowMessage(name);
+    ASSERT_GE(msg, 0xC000u);
+    PostMessage(HWND_BROADCAST, msg, 7, 1234);
+
+    Atom type = XInternAtom(other, name, False);
+    bool received = false;
+    long data[3] = {0, 0, 0};
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!received && std::chrono::steady_clock::now() < deadline) {
+        while (XPending(other)) {
+            XEvent ev;
+            XNextEvent(other, &ev);
+            if (ev.type == ClientMessage && ev.xclient.window == listener && ev.xclient.message_type == type) {
+                received = true;
+                for (int i = 0; i < 3; ++i) data[i] = ev.xclient.data.l[i];
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    XDestroyWindow(other, listener);
+    XCloseDisplay(other);
+    ASSERT_TRUE(received) << "no ClientMessage of type " << name;
+    EXPECT_EQ(uint32_t(data[0]), msg);
+    EXPECT_EQ(data[1], 7);
+    EXPECT_EQ(data[2], 1234);
+}
+
+}  // namespace

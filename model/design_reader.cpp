@@ -52,8 +52,8 @@ static bool FitsInStream(uint32_t count, uint32_t itemSize) {
 static bool StreamOk() { return !gStreamError && !gDesignReadDamaged; }
 
 static void SetupCurrentViewTransform() {
-    SetupViewTransform(gViewTilt, gViewTurn, &gViewTrig[1], &gViewTrig[3], &gViewTrig[0],
-                       &gViewTrig[2], gPerspectiveOn);
+    SetupViewTransform(gViewTilt, gViewTurn, &gViewTrig[kTrigCosTilt], &gViewTrig[kTrigSinTilt],
+                       &gViewTrig[kTrigCosTurn], &gViewTrig[kTrigSinTurn], gPerspectiveOn);
 }
 
 static void ComputeReadObjectBounds(ObjectRecord* object) {
@@ -459,10 +459,12 @@ bool ReadDesignFile(const char* path) {
     gStreamFile = file;
     gStreamMemoryMode = 0;
     ClearStreamError();
+    BeginStreamFileBuffering();
     gDesignReadDamaged = 0;
 
     if (!ReadDesignHeader() || gDesignMagic != DesignMagic) {
         ReportUnrecognizedFormat();
+        EndStreamFileBuffering();
         CloseHandle(file);
         gStreamFile = nullptr;
         ClearStreamError();
@@ -489,6 +491,7 @@ bool ReadDesignFile(const char* path) {
     const bool keep =
         (complete || (gRecordsEndedEarly && StreamOk())) && staged.currentLayer != nullptr;
     gActiveDocument = doc;
+    EndStreamFileBuffering();
     CloseHandle(file);
     gStreamFile = nullptr;
     ClearStreamError();

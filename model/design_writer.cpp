@@ -227,7 +227,9 @@ bool WriteDesignFile(const char* path) {
     gStreamFile = file;
     gStreamMemoryMode = 0;
     ClearStreamError();
+    BeginStreamFileBuffering();
     bool ok = WriteDesignHeader() && WriteDesignSettings() && WriteDesignRecords();
+    ok = EndStreamFileBuffering() && ok;
     ClearStreamError();
     gStreamFile = savedFile;
     gStreamMemoryMode = savedMode;

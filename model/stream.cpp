@@ -10,6 +10,114 @@ uint32_t gStreamOffset = 0;
 uint32_t gStreamBufferSize = 0;
 uint8_t gStreamError = 0;
 
+// File buffering: writes collect in gFileBuffer[0, gFileFill); reads take
+// gFileBuffer[gFileRead, gFileFill), which was read ahead of the stream.
+constexpr uint32_t kFileBufferSize = 64 * 1024;
+static uint8_t* gFileBuffer = nullptr;
+static uint32_t gFileFill = 0;
+static uint32_t gFileRead = 0;
+static bool gFileWriting = false;
+// While reading: the file position of gFileBuffer[0] and the file's length.
+static uint32_t gFileBase = 0;
+static uint32_t gFileLength = 0;
+
+static bool FlushFileWrites() {
+    if (!gFileWriting || gFileFill == 0) return true;
+    DWORD written = 0;
+    const bool ok = gStreamFile && WriteFile(gStreamFile, gFileBuffer, gFileFill, &written, nullptr) &&
+                    written == gFileFill;
+    gFileFill = 0;
+    if (!ok) gStreamError = 1;
+    return ok;
+}
+
+void BeginStreamFileBuffering() {
+    if (!gFileBuffer) gFileBuffer = static_cast<uint8_t*>(std::malloc(kFileBufferSize));
+    gFileFill = 0;
+    gFileRead = 0;
+    gFileWriting = false;
+    gFileBase = 0;
+    gFileLength = 0;
+    if (gFileBuffer && gStreamFile) {
+        // Measured before the buffer counts, so the calls see the plain file.
+        uint8_t* buffer = gFileBuffer;
+        gFileBuffer = nullptr;
+        gFileBase = GetStreamFilePos(gStreamFile);
+        gFileLength = GetStreamFileLength(gStreamFile);
+        gFileBuffer = buffer;
+    }
+}
+
+bool EndStreamFileBuffering() {
+    if (!gFileBuffer) return true;
+    bool ok = true;
+    if (gFileWriting) {
+        ok = FlushFileWrites();
+    } else if (gFileRead < gFileFill && gStreamFile) {
+        // Give back what was read ahead.
+        SetFilePointer(gStreamFile, -static_cast<LONG>(gFileFill - gFileRead), nullptr, FILE_CURRENT);
+    }
+    std::free(gFileBuffer);
+    gFileBuffer = nullptr;
+    gFileFill = 0;
+    gFileRead = 0;
+    gFileWriting = false;
+    return ok;
+}
+
+static bool WriteFileBytes(const void* data, uint32_t count) {
+    if (!gFileBuffer) {
+        DWORD written = 0;
+        return gStreamFile && WriteFile(gStreamFile, data, count, &written, nullptr) && written == count;
+    }
+    if (!gFileWriting) {
+        EndStreamFileBuffering();
+        BeginStreamFileBuffering();
+        if (!gFileBuffer) return WriteFileBytes(data, count);
+        gFileWriting = true;
+    }
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    while (count > 0) {
+        if (gFileFill == kFileBufferSize && !FlushFileWrites()) return false;
+        uint32_t n = kFileBufferSize - gFileFill;
+        if (n > count) n = count;
+        std::memcpy(gFileBuffer + gFileFill, bytes, n);
+        gFileFill += n;
+        bytes += n;
+        count -= n;
+    }
+    return true;
+}
+
+static bool ReadFileBytes(void* dest, uint32_t count) {
+    if (!gFileBuffer || gFileWriting) {
+        DWORD read = 0;
+        return gStreamFile && ReadFile(gStreamFile, dest, count, &read, nullptr) && read == count;
+    }
+    uint8_t* out = static_cast<uint8_t*>(dest);
+    while (count > 0) {
+        if (gFileRead == gFileFill) {
+            gFileBase += gFileFill;
+            gFileFill = 0;
+            gFileRead = 0;
+            DWORD read = 0;
+            if (!gStreamFile || !ReadFile(gStreamFile, gFileBuffer, kFileBufferSize, &read, nullptr) ||
+                read == 0) {
+                return false;
+            }
+            gFileFill = read;
+            gFileRead = 0;
+        }
+        uint32_t n = gFileFill - gFileRead;
+        if (n > count) n = count;
+        std::memcpy(out, gFileBuffer + gFileRead, n);
+        gFileRead += n;
+        out += n;
+        count -= n;
+    }
+    return true;
+}
+
 // Room reserved behind the block's logical size, so that a long Copy does
 // not reallocate on every field.
 static uint32_t gStreamCapacity = 0;
@@ -42,9 +150,7 @@ static bool GrowStreamBuffer(uint32_t size) {
 
 bool WriteStreamBytes(const void* data, uint32_t count) {
     if (!gStreamMemoryMode) {
-        DWORD written = 0;
-        if (!gStreamFile || !WriteFile(gStreamFile, data, count, &written, nullptr) ||
-            written != count) {
+        if (!WriteFileBytes(data, count)) {
             gStreamError = 1;
             return false;
         }
@@ -93,8 +199,7 @@ bool ReadStreamBytes(void* dest, uint32_t count) {
             gStreamOffset += count;
         }
     } else if (ok) {
-        DWORD read = 0;
-        ok = gStreamFile && ReadFile(gStreamFile, dest, count, &read, nullptr) && read == count;
+        ok = ReadFileBytes(dest, count);
     }
     if (!ok) {
         std::memset(dest, 0, count);
@@ -133,7 +238,8 @@ uint32_t GetStreamRemaining() {
         return gStreamBufferSize - gStreamOffset;
     }
     if (!gStreamFile) return 0;
-    const uint32_t length = GetStreamFileLength(gStreamFile);
+    const uint32_t length =
+        gFileBuffer && !gFileWriting ? gFileLength : GetStreamFileLength(gStreamFile);
     const uint32_t pos = GetStreamFilePos(gStreamFile);
     return pos < length ? length - pos : 0;
 }
@@ -148,10 +254,23 @@ bool SkipStreamBytes(uint32_t count) {
         gStreamOffset += count;
         return true;
     }
-    if (SetFilePointer(gStreamFile, static_cast<LONG>(count), nullptr, FILE_CURRENT) ==
-        INVALID_SET_FILE_POINTER) {
+    if (gFileBuffer && !gFileWriting) {
+        const uint32_t buffered = gFileFill - gFileRead;
+        const uint32_t n = count < buffered ? count : buffered;
+        gFileRead += n;
+        count -= n;
+        if (count == 0) return true;
+    }
+    if (gFileWriting && !FlushFileWrites()) return false;
+    const DWORD pos = SetFilePointer(gStreamFile, static_cast<LONG>(count), nullptr, FILE_CURRENT);
+    if (pos == INVALID_SET_FILE_POINTER) {
         gStreamError = 1;
         return false;
+    }
+    if (gFileBuffer && !gFileWriting) {
+        gFileBase = pos;
+        gFileFill = 0;
+        gFileRead = 0;
     }
     return true;
 }
@@ -174,11 +293,18 @@ float SwapFloatBytes(float v) {
 }
 
 uint32_t GetStreamFilePos(HANDLE file) {
+    if (gFileBuffer && !gFileWriting && file == gStreamFile) return gFileBase + gFileRead;
     const DWORD pos = SetFilePointer(file, 0, nullptr, FILE_CURRENT);
-    return pos == INVALID_SET_FILE_POINTER ? 0 : pos;
+    if (pos == INVALID_SET_FILE_POINTER) return 0;
+    if (gFileBuffer && file == gStreamFile) return pos + gFileFill;
+    return pos;
 }
 
 uint32_t GetStreamFileLength(HANDLE file) {
+    if (gFileBuffer && file == gStreamFile) {
+        if (!gFileWriting) return gFileLength;
+        FlushFileWrites();
+    }
     const DWORD pos = SetFilePointer(file, 0, nullptr, FILE_CURRENT);
     if (pos == INVALID_SET_FILE_POINTER) return 0;
     const DWORD end = SetFilePointer(file, 0, nullptr, FILE_END);

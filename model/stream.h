@@ -50,6 +50,15 @@ uint16_t SwapU16Bytes(uint16_t v);
 uint32_t SwapU32Bytes(uint32_t v);
 float SwapFloatBytes(float v);
 
+// Opt-in buffering of gStreamFile for callers that own the whole transfer
+// (the design reader and writer): reads and writes then go through a 64 KiB
+// buffer. End must be called before the file is closed or used otherwise;
+// it writes what is pending and puts the file position where the stream
+// stands. False when pending bytes could not be written.
+void BeginStreamFileBuffering();
+bool EndStreamFileBuffering();
+
 // Length of an open file; the position is kept.
 uint32_t GetStreamFileLength(HANDLE file);
+// The stream's position when file is the buffered gStreamFile.
 uint32_t GetStreamFilePos(HANDLE file);

@@ -230,10 +230,12 @@ TEST_F(DesignLayoutTest, GroupLedByLinearDimensionIsWrittenWithoutBrackets) {
     EXPECT_EQ(CountObjects(document.firstLayer), 3);
     EXPECT_EQ(document.firstLayer->firstObject->type, ObjGroup);
     EXPECT_EQ(document.firstLayer->firstObject->firstChild, nullptr);
-    for (size_t i = 954; i + 1 < bytes.size(); ++i) {
-        // No 202 tag follows the group record (the group has no points).
-        if (i == 954 + 2 + 77 + 4) EXPECT_NE(bytes[i + 1], 202);
-    }
+    // The group record (no points) is followed by the dimension's record
+    // directly, with no group-begin tag.
+    const size_t afterGroup = 954 + 2 + 77 + 4;
+    ASSERT_GT(bytes.size(), afterGroup + 4);
+    EXPECT_EQ(Bytes(bytes.begin() + afterGroup, bytes.begin() + afterGroup + 4),
+              (Bytes{0x00, 200, 0x00, ObjLinearDimension}));
 }
 
 TEST_F(DesignLayoutTest, SettingsReaderResetsViewFieldsAndKeepsTheRest) {

@@ -154,3 +154,52 @@ TEST(FileStreamTest, LengthKeepsPositionAndShortReadsFail) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FileStreamTest, BufferedTransfersMatchTheFileAcrossBufferBoundaries) {
+    const std::string folder = MakeScratchFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + "/big.bin";
+    HANDLE file = CreateFile(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    gStreamFile = file;
+    gStreamMemoryMode = 0;
+    ClearStreamError();
+    BeginStreamFileBuffering();
+    const uint32_t words = 50000;  // 200,000 bytes: several buffers
+    for (uint32_t i = 0; i < words; ++i) ASSERT_TRUE(WriteStreamU32(i * 7));
+    EXPECT_EQ(GetStreamFilePos(file), words * 4);
+    ASSERT_TRUE(EndStreamFileBuffering());
+    CloseHandle(file);
+    EXPECT_EQ(ReadWholeFile(path).size(), words * 4u);
+
+    file = CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    gStreamFile = file;
+    BeginStreamFileBuffering();
+    EXPECT_EQ(GetStreamRemaining(), words * 4u);
+    uint32_t v = 0;
+    ASSERT_TRUE(ReadStreamU32(&v));
+    EXPECT_EQ(v, 0u);
+    // Skip within the buffer, then far past it.
+    ASSERT_TRUE(SkipStreamBytes(4 * 9));
+    ASSERT_TRUE(ReadStreamU32(&v));
+    EXPECT_EQ(v, 10u * 7);
+    ASSERT_TRUE(SkipStreamBytes(4 * 30000));
+    EXPECT_EQ(GetStreamFilePos(file), 4u * 30011);
+    ASSERT_TRUE(ReadStreamU32(&v));
+    EXPECT_EQ(v, 30011u * 7);
+    EXPECT_EQ(GetStreamFileLength(file), words * 4u);
+    EXPECT_FALSE(SkipStreamBytes(words * 4));
+    ClearStreamError();
+    ASSERT_TRUE(EndStreamFileBuffering());
+    // The file stands where the stream stood.
+    EXPECT_EQ(GetStreamFilePos(file), 4u * 30012);
+    CloseHandle(file);
+    gStreamFile = nullptr;
+}
+
+}  // namespace

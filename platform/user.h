@@ -75,8 +75,6 @@ LONG_PTR WINAPI SetWindowLong(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 LONG_PTR WINAPI GetWindowLong(HWND hWnd, int nIndex);
 #define SetWindowLongPtr SetWindowLong
 #define GetWindowLongPtr GetWindowLong
-WORD WINAPI SetWindowWord(HWND hWnd, int nIndex, WORD wNewWord);
-WORD WINAPI GetWindowWord(HWND hWnd, int nIndex);
 
 // ---------------------------------------------------------------------------
 // Window styles

@@ -167,6 +167,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ h) {
     GdiObject* o = GdiObjectOf(h);
     if (!o) return FALSE;
     if (o->stock) return TRUE;
+    GdiMetaObjectDeleted(o);  // open metafiles record the deletion now
     if (o->refs > 0) {
         // Still selected: it goes when the last DC lets it go.
         o->deletePending = true;

@@ -88,56 +88,81 @@ POINT GdiToDevice(HDC dc, int x, int y) {
     return POINT{x - s.windowOrg.x + s.viewportOrg.x, y - s.windowOrg.y + s.viewportOrg.y};
 }
 
+namespace {
+
+// Intersects the target's clip with rectangle r (surface coordinates).
+void ClipTo(GdiTarget* t, const RECT& r) {
+    std::vector<RECT> out;
+    for (const RECT& c : t->clip) {
+        RECT i{std::max(c.left, r.left), std::max(c.top, r.top), std::min(c.right, r.right), std::min(c.bottom, r.bottom)};
+        if (i.left < i.right && i.top < i.bottom) out.push_back(i);
+    }
+    t->clip.swap(out);
+}
+
+}  // namespace
+
 bool GdiBeginDraw(HDC dc, GdiTarget* t) {
-    *t = GdiTarget{};
-    GdiRegion base;
+    t->surface = nullptr;
+    t->origin = POINT{0, 0};
+    t->clip.clear();
+    t->mono = false;
+    t->window = false;
+    t->changed = RECT{0, 0, 0, 0};
+    PlatformSurface* surface = nullptr;
     if (dc->kind == GdiDcKind::Window) {
         PlatformDrawTarget dt;
         if (!PlatformQueryDrawTarget(dc->hwnd, dc->wholeWindow, &dt) || !dt.surface || !dt.surface->pixels) return false;
-        t->surface = dt.surface;
+        surface = dt.surface;
         t->origin = dt.origin;
         t->window = true;
-        GdiRegion visible;
-        for (const RECT& r : dt.visible) {
-            GdiRegion one, merged;
-            GdiRegionFromRect(&one, r.left, r.top, r.right, r.bottom);
-            GdiRegionCombine(&merged, visible, one, RGN_OR);
-            visible = merged;
+        // Visible rectangles may touch or overlap: merge them into one banded set.
+        if (dt.visible.size() == 1) {
+            t->clip = dt.visible;
+        } else {
+            GdiRegion visible;
+            for (const RECT& r : dt.visible) {
+                GdiRegion one, merged;
+                GdiRegionFromRect(&one, r.left, r.top, r.right, r.bottom);
+                GdiRegionCombine(&merged, visible, one, RGN_OR);
+                visible = merged;
+            }
+            t->clip = visible.rects;
         }
-        GdiRegionFromRect(&base, 0, 0, dt.surface->width, dt.surface->height);
-        GdiRegion both;
-        GdiRegionCombine(&both, base, visible, RGN_AND);
-        base = both;
-        if (dc->hasPaintClip) {
-            GdiRegion paint, clipped;
-            GdiRegionFromRect(&paint, dc->paintClip.left + t->origin.x, dc->paintClip.top + t->origin.y,
-                              dc->paintClip.right + t->origin.x, dc->paintClip.bottom + t->origin.y);
-            GdiRegionCombine(&clipped, base, paint, RGN_AND);
-            base = clipped;
-        }
+        ClipTo(t, RECT{0, 0, surface->width, surface->height});
+        if (dc->hasPaintClip)
+            ClipTo(t, RECT{dc->paintClip.left + t->origin.x, dc->paintClip.top + t->origin.y,
+                           dc->paintClip.right + t->origin.x, dc->paintClip.bottom + t->origin.y});
     } else if (dc->kind == GdiDcKind::Memory) {
         GdiObject* b = dc->state.bitmap;
         if (!b || !b->surface.pixels) return false;
-        t->surface = &b->surface;
+        surface = &b->surface;
         t->mono = b->bitsPixel == 1;
-        GdiRegionFromRect(&base, 0, 0, b->surface.width, b->surface.height);
+        t->clip.push_back(RECT{0, 0, surface->width, surface->height});
     } else if (dc->kind == GdiDcKind::Printer) {
-        PlatformSurface* page = GdiPrintSurface(dc);
-        if (!page || !page->pixels) return false;
-        t->surface = page;
-        GdiRegionFromRect(&base, 0, 0, page->width, page->height);
+        surface = GdiPrintSurface(dc);
+        if (!surface || !surface->pixels) return false;
+        t->clip.push_back(RECT{0, 0, surface->width, surface->height});
     } else {
         return false;
     }
+    t->surface = surface;
     if (dc->state.hasClip) {
-        GdiRegion clip = dc->state.clip, clipped;
+        GdiRegion base, clip = dc->state.clip, clipped;
+        base.rects = t->clip;
         GdiRegionOffset(&clip, t->origin.x, t->origin.y);
         GdiRegionCombine(&clipped, base, clip, RGN_AND);
-        base = clipped;
+        t->clip = clipped.rects;
     }
-    t->clip = base.rects;
-    t->bounds = GdiRegionBox(base);
-    return !t->clip.empty();
+    if (t->clip.empty()) return false;
+    t->bounds = t->clip[0];
+    for (const RECT& r : t->clip) {
+        t->bounds.left = std::min(t->bounds.left, r.left);
+        t->bounds.top = std::min(t->bounds.top, r.top);
+        t->bounds.right = std::max(t->bounds.right, r.right);
+        t->bounds.bottom = std::max(t->bounds.bottom, r.bottom);
+    }
+    return true;
 }
 
 void GdiEndDraw(HDC, GdiTarget* t) {

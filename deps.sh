@@ -9,6 +9,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-liberation
   libcairo2-dev libpng-dev libcups2-dev
   xvfb xauth libx11-dev libxtst-dev
+  libwmf-bin poppler-utils
 )
 
 missing=()

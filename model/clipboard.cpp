@@ -1,13 +1,13 @@
 #include "model/clipboard.h"
 
-#include "model/bounds.h"
 #include "model/design_reader.h"
 #include "model/design_writer.h"
 #include "model/document.h"
+#include "model/object_copy.h"
 #include "model/records.h"
 #include "model/selection.h"
 #include "model/stream.h"
-#include "model/texture_coords.h"
+#include "model/vertex_transforms.h"
 
 float gPasteOffset = 0.0f;
 
@@ -29,30 +29,15 @@ void CopySelection() {
     gStreamOffset = 0;
 }
 
-// Moves the selected, unlocked points of the object and its members by
-// (du, dv) in the plane axes, then refreshes its bounds and texture
-// coordinates.
-static bool MoveSelectedPoints(ObjectRecord* object, int u, int v, float du, float dv) {
-    bool moved = false;
-    for (PointRecord* p = object->firstPoint; p; p = p->next) {
-        if (!p->selected || p->locked) continue;
-        p->position[u] += du;
-        p->position[v] += dv;
-        moved = true;
-    }
+// OpMove over the object and its members: selected, unlocked points move in
+// the plane axes; bounds and texture coordinates follow.
+static void MoveSelectedObject(ObjectRecord* object, const TransformRecord* move) {
+    MoveSelectedVertices(object, move);
+    if (object->type == ObjWall) return;  // its members are its openings
     for (ObjectRecord* child = object->firstChild; child; child = child->next) {
-        moved = MoveSelectedPoints(child, u, v, du, dv) || moved;
+        MoveSelectedObject(child, move);
     }
-    if (!moved) return false;
-    SeedBox2D(object->bounds2D);
-    ComputeObject2DBounds(object, 0, object->bounds2D, 0, 0);
-    SeedBox3D(object->bounds3D);
-    ComputeObject3DBounds(object, 0, object->bounds3D, 0);
-    if (object->type != ObjGroup) {
-        AssignPlanarTexCoords(object);
-        AssignArcLengthTexCoords(object);
-    }
-    return true;
+    if (object->type == ObjGroup) ComputeObjectBounds(object);
 }
 
 void PasteSelection() {
@@ -82,20 +67,17 @@ void PasteSelection() {
     }
 
     const float o = gPasteOffset;
-    int u = 0;
-    int v = 1;
+    TransformRecord move = {};
     switch (doc->settings->drawingPlane) {
-    case PlaneFront: u = 0; v = 1; break;
-    case PlaneFloor: u = 0; v = 2; break;
-    case PlaneSide: u = 2; v = 1; break;
-    default: u = -1; break;
+    case PlaneFront: move.deltaX = o; move.deltaY = o; break;
+    case PlaneFloor: move.deltaX = o; move.deltaZ = o; break;
+    case PlaneSide: move.deltaZ = o; move.deltaY = o; break;
+    default: break;
     }
     gPasteOffset += kPasteStep;
-    if (u >= 0 && o != 0.0f) {
-        for (LayerRecord* l = doc->firstLayer; l; l = l->next) {
-            for (ObjectRecord* object = l->firstObject; object; object = object->next) {
-                if (IsObjectSelected(object)) MoveSelectedPoints(object, u, v, o, o);
-            }
+    for (LayerRecord* l = doc->firstLayer; l; l = l->next) {
+        for (ObjectRecord* object = l->firstObject; object; object = object->next) {
+            if (IsObjectSelected(object)) MoveSelectedObject(object, &move);
         }
     }
 }

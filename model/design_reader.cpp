@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "model/bounds.h"
 #include "model/camera.h"
 #include "model/design_file.h"
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/layers.h"
+#include "model/object_copy.h"
 #include "model/selection.h"
 #include "model/settings.h"
 #include "model/stream.h"
@@ -54,13 +54,6 @@ static bool StreamOk() { return !gStreamError && !gDesignReadDamaged; }
 static void SetupCurrentViewTransform() {
     SetupViewTransform(gViewTilt, gViewTurn, &gViewTrig[kTrigCosTilt], &gViewTrig[kTrigSinTilt],
                        &gViewTrig[kTrigCosTurn], &gViewTrig[kTrigSinTurn], gPerspectiveOn);
-}
-
-static void ComputeReadObjectBounds(ObjectRecord* object) {
-    SeedBox2D(object->bounds2D);
-    ComputeObject2DBounds(object, 0, object->bounds2D, 0, 0);
-    SeedBox3D(object->bounds3D);
-    ComputeObject3DBounds(object, 0, object->bounds3D, 0);
 }
 
 // Appends member as the last child of parent.
@@ -272,7 +265,7 @@ static bool ReadWallOpenings(ObjectRecord* wall) {
             opening->typeData = record;
         }
         AppendMember(wall, opening);
-        ComputeReadObjectBounds(opening);
+        ComputeObjectBounds(opening);
     }
     return StreamOk();
 }
@@ -306,7 +299,7 @@ static bool ReadDimensionData(ObjectRecord* dimension) {
             }
             label->typeData = labelRecord;
             AddObjectToLayer(label, dimension->layer);
-            ComputeReadObjectBounds(label);
+            ComputeObjectBounds(label);
         }
     }
     uint32_t styleFlags = 0;
@@ -364,7 +357,7 @@ ObjectRecord* ReadDesignObject(LayerRecord* layer, uint8_t link) {
     ObjectRecord* object = ReadObjectBody(layer);
     if (!object) return nullptr;
     if (link) AddObjectToLayer(object, layer);
-    ComputeReadObjectBounds(object);
+    ComputeObjectBounds(object);
     ReadDesignTypeData(object);
     if (gMergeOnRead) SetObjectSelection(object, SelSelect, 0);
     if (object->type != ObjGroup) {
@@ -426,7 +419,7 @@ bool ReadDesignRecords() {
         } else if (tag == TagGroupBegin) {
             if (last && last->type == ObjGroup) group = last;
         } else if (tag == TagGroupEnd) {
-            if (group) ComputeReadObjectBounds(group);
+            if (group) RefreshObjectBounds(group, 0, 1);
             group = nullptr;
         }
     }

@@ -27,7 +27,7 @@ protected:
         ASSERT_EQ(CountObjects(keep), 1);
         EXPECT_EQ(keep->firstObject->firstPoint->position[0], 777.0f);
         EXPECT_EQ(document.settings, settings);
-        EXPECT_EQ(document.settings->zoom, 4.0f);
+        EXPECT_EQ(+document.settings->zoom, 4.0f);
     }
 
     // Saves a design built by build() in place of the open one, then

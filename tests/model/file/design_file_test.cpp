@@ -252,20 +252,20 @@ TEST_F(DesignLayoutTest, SettingsReaderResetsViewFieldsAndKeepsTheRest) {
     SaveBytes("settings.zob");
     ASSERT_TRUE(ReadDesignFile(PathOf("settings.zob").c_str()));
     s = document.settings;
-    EXPECT_EQ(s->extentTop, -576.0f);
-    EXPECT_EQ(s->extentLeft, -576.0f);
-    EXPECT_EQ(s->extentBottom, 576.0f);
-    EXPECT_EQ(s->extentRight, 576.0f);
-    EXPECT_EQ(s->gridOriginX, 576.0f);
-    EXPECT_EQ(s->gridOriginY, 0.0f);
-    EXPECT_EQ(s->gridOriginZ, -576.0f);
-    EXPECT_EQ(s->gridWidth, 30.0f);
-    EXPECT_EQ(s->gridDepth, 30.0f);
-    EXPECT_EQ(s->worldUnit, 2);
-    EXPECT_EQ(s->zoom, 1.0f);
+    EXPECT_EQ(+s->extentTop, -576.0f);
+    EXPECT_EQ(+s->extentLeft, -576.0f);
+    EXPECT_EQ(+s->extentBottom, 576.0f);
+    EXPECT_EQ(+s->extentRight, 576.0f);
+    EXPECT_EQ(+s->gridOriginX, 576.0f);
+    EXPECT_EQ(+s->gridOriginY, 0.0f);
+    EXPECT_EQ(+s->gridOriginZ, -576.0f);
+    EXPECT_EQ(+s->gridWidth, 30.0f);
+    EXPECT_EQ(+s->gridDepth, 30.0f);
+    EXPECT_EQ(+s->worldUnit, 2);
+    EXPECT_EQ(+s->zoom, 1.0f);
     EXPECT_EQ(gSaved3DZoom, 1.0f);
-    EXPECT_EQ(s->curveSteps, 17);
-    EXPECT_EQ(s->colourTable[71], 0x00ABCDEFu);
+    EXPECT_EQ(+s->curveSteps, 17);
+    EXPECT_EQ(+s->colourTable[71], 0x00ABCDEFu);
 }
 
 TEST_F(DesignLayoutTest, MetricModeScalesPointCoordinatesOnly) {
@@ -290,9 +290,9 @@ TEST_F(DesignLayoutTest, MetricModeScalesPointCoordinatesOnly) {
     const PointRecord* p = document.firstLayer->firstObject->firstPoint;
     EXPECT_NEAR(p->position[0], 12000.0f, 0.01f);
     EXPECT_NEAR(p->auxVector[2], -12000.0f, 0.01f);
-    EXPECT_EQ(document.settings->zoom, 0.25f);
-    EXPECT_EQ(document.settings->worldUnit, 7);
-    EXPECT_EQ(document.settings->extentRight, 1800.0f);
+    EXPECT_EQ(+document.settings->zoom, 0.25f);
+    EXPECT_EQ(+document.settings->worldUnit, 7);
+    EXPECT_EQ(+document.settings->extentRight, 1800.0f);
 }
 
 TEST_F(DesignLayoutTest, HiddenAndEmptyLayersAreWrittenAndComeBackVisible) {
@@ -328,7 +328,7 @@ TEST_F(DesignLayoutTest, MergeAddsObjectsSelectedToCurrentLayerAndKeepsSettings)
     ASSERT_TRUE(ReadDesignFile(PathOf("three.zob").c_str()));
     gMergeOnRead = 0;
     EXPECT_EQ(document.settings, settings);
-    EXPECT_EQ(document.settings->zoom, 2.0f);
+    EXPECT_EQ(+document.settings->zoom, 2.0f);
     EXPECT_EQ(document.firstLayer, mine);
     EXPECT_EQ(mine->next, other);
     EXPECT_EQ(other->next, nullptr);

@@ -202,6 +202,10 @@ PenInfo PenOf(HDC dc) {
 
 // One cosmetic segment, end point excluded; the style count runs on from *index.
 void CosmeticSegment(GdiTarget& t, HDC dc, POINT a, POINT b, const GdiPaint& pen, int style, int* index) {
+    if (style == PS_SOLID) {
+        Walk(a.x, a.y, b.x, b.y, [&](int x, int y) { Plot(t, x, y, pen); });
+        return;
+    }
     GdiPaint gap = pen;
     gap.colour = ForTarget(t, dc->state.bkColour);
     bool opaque = dc->state.bkMode == OPAQUE;
@@ -296,8 +300,15 @@ void EllipseMask(Mask& mask, int l, int t, int r, int b, int penWidth, bool pen)
         }
 }
 
-void Normalise(int* a, int* b) {
-    if (*a > *b) std::swap(*a, *b);
+// A box given by two logical corners, in device coordinates with left <= right and top <= bottom.
+RECT DeviceBox(HDC dc, int x1, int y1, int x2, int y2) {
+    POINT a = GdiToDevice(dc, x1, y1), b = GdiToDevice(dc, x2, y2);
+    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// Box records store bottom, right, top, left.
+std::vector<int16_t> BoxParams(int left, int top, int right, int bottom) {
+    return {int16_t(bottom), int16_t(right), int16_t(top), int16_t(left)};
 }
 
 }  // namespace
@@ -424,13 +435,11 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     HDC dc = GdiDcOf(hdc);
     if (!dc) return FALSE;
     if (dc->kind == GdiDcKind::Metafile)
-        return GdiMetaRecord(dc, META_RECTANGLE, {int16_t(bottom), int16_t(right), int16_t(top), int16_t(left)});
+        return GdiMetaRecord(dc, META_RECTANGLE, BoxParams(left, top, right, bottom));
     GdiTarget t;
     if (!GdiBeginDraw(dc, &t)) return TRUE;
-    POINT a = GdiToDevice(dc, left, top), b = GdiToDevice(dc, right, bottom);
-    int l = a.x, tp = a.y, r = b.x, bt = b.y;
-    Normalise(&l, &r);
-    Normalise(&tp, &bt);
+    RECT box = DeviceBox(dc, left, top, right, bottom);
+    int l = box.left, tp = box.top, r = box.right, bt = box.bottom;
     PenInfo info = PenOf(dc);
     GdiPaint brush = GdiBrushPaint(dc, t, dc->state.brush, dc->state.rop2);
     if (info.none) {
@@ -457,13 +466,11 @@ BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     HDC dc = GdiDcOf(hdc);
     if (!dc) return FALSE;
     if (dc->kind == GdiDcKind::Metafile)
-        return GdiMetaRecord(dc, META_ELLIPSE, {int16_t(bottom), int16_t(right), int16_t(top), int16_t(left)});
+        return GdiMetaRecord(dc, META_ELLIPSE, BoxParams(left, top, right, bottom));
     GdiTarget t;
     if (!GdiBeginDraw(dc, &t)) return TRUE;
-    POINT a = GdiToDevice(dc, left, top), b = GdiToDevice(dc, right, bottom);
-    int l = a.x, tp = a.y, r = b.x, bt = b.y;
-    Normalise(&l, &r);
-    Normalise(&tp, &bt);
+    RECT box = DeviceBox(dc, left, top, right, bottom);
+    int l = box.left, tp = box.top, r = box.right, bt = box.bottom;
     PenInfo info = PenOf(dc);
     if (info.none) {
         r -= 1;
@@ -484,11 +491,9 @@ BOOL WINAPI Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4,
                              {int16_t(y4), int16_t(x4), int16_t(y3), int16_t(x3), int16_t(y2), int16_t(x2), int16_t(y1), int16_t(x1)});
     GdiTarget t;
     if (!GdiBeginDraw(dc, &t)) return TRUE;
-    POINT a = GdiToDevice(dc, x1, y1), b = GdiToDevice(dc, x2, y2);
+    RECT box = DeviceBox(dc, x1, y1, x2, y2);
     POINT s = GdiToDevice(dc, x3, y3), e = GdiToDevice(dc, x4, y4);
-    int l = a.x, tp = a.y, r = b.x, bt = b.y;
-    Normalise(&l, &r);
-    Normalise(&tp, &bt);
+    int l = box.left, tp = box.top, r = box.right, bt = box.bottom;
     PenInfo info = PenOf(dc);
     if (!info.none) {
         Mask ring(l, tp, r, bt);

@@ -1,5 +1,7 @@
 #include "gdi_test_util.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 Canvas::Canvas(int w, int h, COLORREF fill) : width(w), height(h) {
@@ -51,4 +53,19 @@ std::string DiffText(const std::vector<COLORREF>& a, const std::vector<COLORREF>
     if (a.size() != b.size()) out << "sizes differ; ";
     if (total) out << total << " pixels differ";
     return out.str();
+}
+
+std::string Capture(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+bool HaveTool(const char* name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }

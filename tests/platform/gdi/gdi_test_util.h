@@ -22,3 +22,8 @@ struct Canvas {
 
 // Describes the first pixels where two images differ ("" when equal).
 std::string DiffText(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b, int width);
+
+// The standard output of a shell command.
+std::string Capture(const std::string& command);
+// Whether a program is on the PATH.
+bool HaveTool(const char* name);

@@ -167,21 +167,6 @@ TEST(Metafiles, PixelsAreRecordedAsOneDibBlit) {
     DeleteMetaFile(mf);
 }
 
-std::string Capture(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
-
-bool HaveTool(const char* name) {
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 TEST(Metafiles, AnIndependentReaderAcceptsAMetafileFile) {
     if (!HaveTool("wmf2svg")) GTEST_SKIP() << "wmf2svg (Debian libwmf-bin) is not installed";
     char dir[] = "/tmp/carvette-wmf-XXXXXX";

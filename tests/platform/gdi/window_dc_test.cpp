@@ -107,6 +107,19 @@ TEST_F(WindowDC, OwnDCsKeepTheirStateAndOthersStartFromDefaults) {
     EXPECT_EQ(painting, a);
     EXPECT_EQ(GetROP2(painting), R2_NOT);
     EndPaint(own, &ps);
+    // After EndPaint the own DC is no longer held to the update rectangle.
+    RECT part{0, 0, 5, 5};
+    InvalidateRect(own, &part, FALSE);
+    HDC small = BeginPaint(own, &ps);
+    SetROP2(small, R2_COPYPEN);
+    SetPixel(small, 20, 20, RGB(9, 9, 9));
+    EXPECT_EQ(GetPixel(small, 20, 20), RGB(255, 255, 255));  // outside the paint clip
+    EndPaint(own, &ps);
+    HDC later = GetDC(own);
+    SetPixel(later, 27, 28, RGB(9, 9, 9));  // window origin 7, 8: device (20, 20)
+    EXPECT_EQ(GetPixel(later, 27, 28), RGB(9, 9, 9));
+    SetROP2(later, R2_NOT);
+    ReleaseDC(own, later);
 
     HDC c = GetDC(child);
     SetROP2(c, R2_NOT);
@@ -120,7 +133,9 @@ TEST_F(WindowDC, OwnDCsKeepTheirStateAndOthersStartFromDefaults) {
     // The pen goes when the window's own DC goes.
     DestroyWindow(own);
     own = nullptr;
-    DeleteObject(pen);
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_EQ(GetObjectType(pen), 0u);
+    EXPECT_EQ(GetROP2(a), 0);  // the DC went with its window
 }
 
 TEST_F(WindowDC, ThePaintDCIsClippedToTheUpdateRectangle) {

@@ -217,6 +217,27 @@ TEST_F(DesignLayoutTest, ReadBackRebuildsWallsDimensionsAndGroups) {
     EXPECT_FALSE(saved.empty());
 }
 
+TEST_F(DesignLayoutTest, WallInsideAGroupKeepsItsOpenings) {
+    LayerRecord* layer = AddLayer("L");
+    ObjectRecord* group = Group(layer);
+    ObjectRecord* wall = WallWithOpenings(layer);
+    UnlinkObject(wall);
+    Member(group, wall);
+    Member(group, Rect(nullptr, 0, 0, 0));
+    SaveBytes("wallgroup.zob");
+    ASSERT_TRUE(ReadDesignFile(PathOf("wallgroup.zob").c_str()));
+    ASSERT_EQ(CountObjects(document.firstLayer), 1);
+    ObjectRecord* readGroup = document.firstLayer->firstObject;
+    ASSERT_EQ(CountChildren(readGroup), 2);
+    ObjectRecord* readWall = readGroup->firstChild;
+    ASSERT_EQ(readWall->type, ObjWall);
+    EXPECT_EQ(readWall->parent, readGroup);
+    ASSERT_EQ(CountChildren(readWall), 2);
+    EXPECT_EQ(readWall->firstChild->type, ObjDoor);
+    EXPECT_EQ(readWall->firstChild->parent, readWall);
+    EXPECT_EQ(readWall->next->type, ObjRectangle);
+}
+
 TEST_F(DesignLayoutTest, GroupLedByLinearDimensionIsWrittenWithoutBrackets) {
     LayerRecord* layer = AddLayer("L");
     ObjectRecord* group = Group(layer);

@@ -152,6 +152,7 @@ TEST_F(Copies, WallCopyRepointsItsOpeningsAtTheCopiedWall) {
 }
 
 TEST_F(Copies, FailedMemberCopyIsLeftOutAndTheRestChained) {
+    SKIP_UNLESS_CALLOC_CAN_FAIL();
     SetPlane(PlaneFront);
     ObjectRecord* a = MakeObject(ObjPolygon, 1, {{1, 0, 0}});
     ObjectRecord* b = MakeObject(ObjPolygon, 1, {{2, 0, 0}});

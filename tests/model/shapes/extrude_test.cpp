@@ -49,6 +49,7 @@ TEST_F(Extrude, RectangleGainsASecondRowAtThePlaneDepth) {
 }
 
 TEST_F(Extrude, FailedPointLeavesTheObjectAsItWas) {
+    SKIP_UNLESS_CALLOC_CAN_FAIL();
     SetPlane(PlaneFront);
     ObjectRecord* rect = CreateRectangleShape(0, 0, 20, 5, layer, 1);
     ASSERT_NE(rect, nullptr);

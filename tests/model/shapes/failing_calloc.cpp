@@ -2,9 +2,15 @@
 
 #include <cstddef>
 
-extern "C" void* __libc_calloc(size_t count, size_t size);
-
 int gCallocFailAfter = -1;
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer owns the allocator: no failure injection there.
+const bool kCallocCanFail = false;
+#else
+const bool kCallocCanFail = true;
+
+extern "C" void* __libc_calloc(size_t count, size_t size);
 
 extern "C" void* calloc(size_t count, size_t size) {
     if (gCallocFailAfter == 0) {
@@ -14,3 +20,4 @@ extern "C" void* calloc(size_t count, size_t size) {
     if (gCallocFailAfter > 0) --gCallocFailAfter;
     return __libc_calloc(count, size);
 }
+#endif

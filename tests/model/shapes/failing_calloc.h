@@ -2,9 +2,16 @@
 // allocation failures of the model can be reached.
 #pragma once
 
+#include <gtest/gtest.h>
+
 // While set to n >= 0, the next n calls of calloc succeed and the one after
 // them fails, once; -1 (the default) never fails.
 extern int gCallocFailAfter;
+
+// False in builds whose allocator cannot be replaced (AddressSanitizer).
+extern const bool kCallocCanFail;
+#define SKIP_UNLESS_CALLOC_CAN_FAIL() \
+    if (!kCallocCanFail) GTEST_SKIP() << "allocation failures cannot be injected in this build"
 
 // Sets the countdown for its lifetime.
 class CallocFailure {

@@ -1,0 +1,15 @@
+#include "library/symbol_bar.h"
+
+uint16_t gCatalogueKind = 2;
+uint8_t gSwallowNextClick = 0;
+char gSpecialStatusText[256] = "";
+char gSymbolHoverText[256] = "";
+
+LRESULT CALLBACK SymBarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_CREATE) gSpecialStatusText[0] = '\0';
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK SymEntryWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}

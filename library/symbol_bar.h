@@ -1,0 +1,16 @@
+// The symbol bar at the right of the frame and its catalogue entries.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win32.h"
+
+extern uint16_t gCatalogueKind;    // 1 colours, 2 textures, 3 objects
+extern uint8_t gSwallowNextClick;  // set when a catalogue popup closes
+// Status text of id -3 (cleared by the symbol bar, never written) and the
+// description of the entry under the mouse (status text of id -4).
+extern char gSpecialStatusText[256];
+extern char gSymbolHoverText[256];
+
+LRESULT CALLBACK SymBarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK SymEntryWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,9 @@
+// The OpenGL render window: a hidden child of the frame that the renderer
+// moves over the active design view.
+#pragma once
+
+#include "platform/win32.h"
+
+extern HWND gRenderWnd;  // null when no render window was created
+
+LRESULT CALLBACK RenderWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

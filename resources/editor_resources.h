@@ -1,0 +1,11 @@
+// The editor's resource tables: menu 128, the "MdiAccel" accelerators, the
+// splash and About dialogs (2000, 2002) and the 22 named cursors.
+#pragma once
+
+#include "platform/resource_format.h"
+
+extern const ResourceCursor kEditorCursors[];
+extern const size_t kEditorCursorCount;
+
+// Registers the tables with the layer; later calls do nothing.
+void RegisterEditorResources();

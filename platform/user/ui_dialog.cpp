@@ -64,12 +64,16 @@ SIZE BaseUnits(HFONT font) {
     return base;
 }
 
+// Controls in creation order (the tab order); the window list keeps z-order,
+// newest on top.
+std::vector<HWND> TabOrder(HWND dlg) { return std::vector<HWND>(dlg->children.rbegin(), dlg->children.rend()); }
+
 bool IsTabStop(HWND h) {
     return (h->style & WS_TABSTOP) && (h->style & WS_VISIBLE) && !(h->style & WS_DISABLED);
 }
 
 HWND FirstTabItem(HWND dlg) {
-    for (HWND c : dlg->children)
+    for (HWND c : TabOrder(dlg))
         if (IsTabStop(c)) return c;
     return nullptr;
 }
@@ -117,14 +121,15 @@ void PressDefault(HWND dlg) {
 
 // The control a mnemonic names: a button with it, or the control after a static with it.
 HWND MnemonicTarget(HWND dlg, char ch) {
-    for (size_t i = 0; i < dlg->children.size(); ++i) {
-        HWND c = dlg->children[i];
+    std::vector<HWND> kids = TabOrder(dlg);
+    for (size_t i = 0; i < kids.size(); ++i) {
+        HWND c = kids[i];
         if (!(c->style & WS_VISIBLE) || (c->style & WS_DISABLED)) continue;
         if (UiMnemonic(c->text) != ch) continue;
         LRESULT code = SendMessage(c, WM_GETDLGCODE, 0, 0);
         if (code & DLGC_STATIC) {
-            for (size_t j = i + 1; j < dlg->children.size(); ++j)
-                if (IsTabStop(dlg->children[j])) return dlg->children[j];
+            for (size_t j = i + 1; j < kids.size(); ++j)
+                if (IsTabStop(kids[j])) return kids[j];
             continue;
         }
         return c;
@@ -204,7 +209,7 @@ LRESULT WINAPI DefDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (proc) {
         SetWindowLong(hwnd, DWL_MSGRESULT, 0);
         INT_PTR r = proc(hwnd, msg, wParam, lParam);
-        if (!PlatformIsWindow(hwnd)) return r;
+        if (!PlatformIsWindow(hwnd) || msg == WM_INITDIALOG) return r;
         if (r) return ReturnsValueDirectly(msg) ? r : GetWindowLong(hwnd, DWL_MSGRESULT);
     }
     if (msg == WM_INITDIALOG) return TRUE;
@@ -354,7 +359,7 @@ BOOL WINAPI EndDialog(HWND dlg, INT_PTR result) {
 
 HWND WINAPI GetNextDlgTabItem(HWND dlg, HWND ctl, BOOL previous) {
     if (!PlatformIsWindow(dlg)) return nullptr;
-    const std::vector<HWND>& kids = dlg->children;
+    const std::vector<HWND> kids = TabOrder(dlg);
     if (kids.empty()) return nullptr;
     size_t n = kids.size();
     size_t at = n;
@@ -370,7 +375,7 @@ HWND WINAPI GetNextDlgTabItem(HWND dlg, HWND ctl, BOOL previous) {
 
 HWND WINAPI GetNextDlgGroupItem(HWND dlg, HWND ctl, BOOL previous) {
     if (!PlatformIsWindow(dlg) || !PlatformIsWindow(ctl)) return nullptr;
-    const std::vector<HWND>& kids = dlg->children;
+    const std::vector<HWND> kids = TabOrder(dlg);
     size_t n = kids.size(), at = n;
     for (size_t i = 0; i < n; ++i)
         if (kids[i] == ctl) at = i;

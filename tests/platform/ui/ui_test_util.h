@@ -4,6 +4,7 @@
 #include "platform/win32.h"
 #include "platform/resource_format.h"
 #include "platform/internal/wm.h"
+#include "platform/internal/testing.h"
 
 #include <string>
 

@@ -127,12 +127,17 @@ void SendKey(Display* x, Window w, KeySym sym, unsigned state, bool press) {
 }
 
 TEST(ProgramOnX, ShowsSplashThenFrameAndExitsOnCtrlQ) {
-    const char* output = std::getenv("CARVETTE_TEST_OUTPUT");
-    const char* source = std::getenv("CARVETTE_SOURCE_DIR");
-    ASSERT_NE(output, nullptr);
-    ASSERT_NE(source, nullptr);
-    std::string binary = std::string(output);
+    // The program sits in the build folder, one above this test program.
+    char self[4096] = "";
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    std::string binary(self, size_t(n));
+    binary = binary.substr(0, binary.rfind('/'));
     binary = binary.substr(0, binary.rfind('/')) + "/Moldrix";
+    std::string file = __FILE__;
+    const char* sourceEnv = std::getenv("CARVETTE_SOURCE_DIR");
+    std::string sourceDir = sourceEnv ? sourceEnv : file.substr(0, file.rfind("/tests/shell/"));
+    const char* source = sourceDir.c_str();
     if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "Moldrix is not built at " << binary;
     if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
 

@@ -178,6 +178,10 @@ static void ReadVector(float v[3]) {
 bool ReadDesignPoints(ObjectRecord* object) {
     uint32_t count = 0;
     if (!ReadStreamU32(&count) || !FitsInStream(count, kPointRecordSize)) return false;
+    // Points are linked behind the last one, so that long lists read in
+    // linear time.
+    PointRecord* last = object->firstPoint;
+    while (last && last->next) last = last->next;
     for (uint32_t i = 0; i < count && StreamOk(); ++i) {
         PointRecord read = {};
         ReadStreamU16(&read.kind);
@@ -208,7 +212,8 @@ bool ReadDesignPoints(ObjectRecord* object) {
         point->planarV = read.planarV;
         point->rowDistance = read.rowDistance;
         point->rowLength = read.rowLength;
-        AppendObjectPoint(point, object);
+        InsertObjectPoint(point, object, last);
+        last = point;
     }
     return StreamOk();
 }

@@ -8,6 +8,7 @@
 #include "model/selection.h"
 #include "model/stream.h"
 #include "model/vertex_transforms.h"
+#include "platform/win32.h"
 
 float gPasteOffset = 0.0f;
 
@@ -80,6 +81,7 @@ void PasteSelection() {
             if (IsObjectSelected(object)) MoveSelectedObject(object, &move);
         }
     }
+    InvalidateRect(gActiveDesignView, nullptr, TRUE);
 }
 
 void CutCommand() {

@@ -62,7 +62,10 @@ TEST_F(ClipboardTest, CutThenPasteRestoresThePlace) {
     Rect(layer, 100, 0, 100, 0);
     CutCommand();
     ASSERT_EQ(CountObjects(layer), 1);
+    ValidateRect(gActiveDesignView, nullptr);
     PasteSelection();
+    RECT dirty = {};
+    EXPECT_TRUE(GetUpdateRect(gActiveDesignView, &dirty, FALSE));  // the view repaints
     ASSERT_EQ(CountObjects(layer), 2);
     ObjectRecord* back = LastObject(layer);
     EXPECT_EQ(back->firstPoint->position[0], 5.0f);

@@ -271,17 +271,18 @@ bool HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_CLOSE:
         PlatformInputClose(top);
         return true;
-    case SDL_WINDOWEVENT_MOVED: {
-        RECT r = top->rect;
-        if (r.left == e.data1 && r.top == e.data2) return false;
-        PlatformInputWindowRect(top, RECT{e.data1, e.data2, e.data1 + (r.right - r.left), e.data2 + (r.bottom - r.top)});
-        return true;
-    }
+    case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-        RECT r = top->rect;
-        if (r.right - r.left == e.data1 && r.bottom - r.top == e.data2) return false;
+        // Report the whole current geometry: answering a move with the layer's
+        // old size (or a resize with its old place) would undo the other half.
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(native->window, &x, &y);
+        SDL_GetWindowSize(native->window, &w, &h);
+        RECT now{x, y, x + w, y + h};
+        const RECT& r = top->rect;
+        if (r.left == now.left && r.top == now.top && r.right == now.right && r.bottom == now.bottom) return false;
         // The window manager resizes the surface and reopens the window with it.
-        PlatformInputWindowRect(top, RECT{r.left, r.top, r.left + e.data1, r.top + e.data2});
+        PlatformInputWindowRect(top, now);
         return true;
     }
     case SDL_WINDOWEVENT_EXPOSED:

@@ -39,9 +39,16 @@ std::vector<Seen> gSeen;
 bool gCaptureOnDown = false;
 
 std::vector<std::pair<UINT, WPARAM>> gKeys;  // WM_KEYDOWN and WM_CHAR, any window
+int gFrameCloses = 0;
+std::vector<std::pair<int, int>> gFrameSizes;  // WM_SIZE client sizes of the frame
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_KEYDOWN || msg == WM_CHAR) gKeys.emplace_back(msg, wParam);
+    if (msg == WM_SIZE) gFrameSizes.emplace_back(LOWORD(lParam), HIWORD(lParam));
+    if (msg == WM_CLOSE) {
+        ++gFrameCloses;  // kept open: the test closes it itself
+        return 0;
+    }
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
@@ -164,6 +171,23 @@ protected:
             text += line;
         }
         return text;
+    }
+
+    // The X window showing the frame: the root's child at the frame's rectangle.
+    Window FrameXWindow() {
+        Window root = DefaultRootWindow(probe), parent = 0, *children = nullptr, found = 0;
+        unsigned count = 0;
+        if (!XQueryTree(probe, root, &root, &parent, &children, &count)) return 0;
+        RECT wr;
+        GetWindowRect(frame, &wr);
+        for (unsigned i = 0; i < count && !found; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(probe, children[i], &a) && a.map_state == IsViewable && a.x == wr.left &&
+                a.y == wr.top && a.width == wr.right - wr.left && a.height == wr.bottom - wr.top)
+                found = children[i];
+        }
+        if (children) XFree(children);
+        return found;
     }
 
     XvfbServer server;
@@ -303,6 +327,42 @@ TEST_F(SdlBackend, KeysArriveAsVirtualKeysAndCharacters) {
             for (const auto& k : gKeys) EXPECT_NE(k.first, UINT(WM_CHAR)) << c.keysym << " gave a character";
         }
     }
+}
+
+// What the desktop does to a top-level window reaches the layer: a close
+// request becomes WM_CLOSE, a move and a resize change its rectangle.
+TEST_F(SdlBackend, DesktopCloseMoveAndResizeReachTheLayer) {
+    Window xwin = FrameXWindow();
+    ASSERT_NE(xwin, 0u) << "no X window at the frame's rectangle";
+
+    XEvent ev = {};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = xwin;
+    ev.xclient.message_type = XInternAtom(probe, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = long(XInternAtom(probe, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(probe, xwin, False, NoEventMask, &ev);
+    XFlush(probe);
+    EXPECT_TRUE(PumpUntil([] { return gFrameCloses == 1; })) << "no WM_CLOSE";
+    EXPECT_TRUE(IsWindow(frame));
+
+    gFrameSizes.clear();
+    XMoveResizeWindow(probe, xwin, 70, 50, 300, 200);
+    XFlush(probe);
+    RECT wr{0, 0, 0, 0};
+    EXPECT_TRUE(PumpUntil([&] {
+        GetWindowRect(frame, &wr);
+        return wr.left == 70 && wr.top == 50 && wr.right == 370 && wr.bottom == 250;
+    })) << "frame at " << wr.left << ", " << wr.top << " to " << wr.right << ", " << wr.bottom;
+    RECT client;
+    GetClientRect(frame, &client);
+    ASSERT_FALSE(gFrameSizes.empty());
+    EXPECT_EQ(gFrameSizes.back(), std::make_pair(int(client.right), int(client.bottom)));
+    // The grown part shows the layer's pixels too.
+    POINT first{-1, -1};
+    EXPECT_TRUE(PumpUntil([&] { return CountScreenDifferences(probe, wr, &first) == 0; }, 3000))
+        << "first difference at screen (" << first.x << ", " << first.y << ")";
 }
 
 TEST_F(SdlBackend, BroadcastReachesAnotherXClient) {

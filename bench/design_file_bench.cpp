@@ -31,6 +31,7 @@ struct LargeDesign {
         doc.undoAction = UndoNone;
         doc.settings = NewDesignSettings();
         gActiveDocument = &doc;
+        gShowFormatErrorBox = nullptr;
         path = "/tmp/design_file_bench_" + std::to_string(getpid()) + ".zob";
         Fill();
     }

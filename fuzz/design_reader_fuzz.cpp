@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!doc.settings) return 0;
     gActiveDocument = &doc;
     gMergeOnRead = 0;
+    gShowFormatErrorBox = nullptr;
 
     const std::string path = ScratchPath();
     if (FILE* f = std::fopen(path.c_str(), "wb")) {

@@ -30,7 +30,12 @@ static uint8_t gRecordsEndedEarly = 0;
 static const char kUnrecognizedText[] = "This file has been damaged or was not created by Carvette.";
 static const char kUnrecognizedCaption[] = "File Error - Unrecognized Format";
 
-void (*gShowFormatErrorBox)(const char* text, const char* caption) = nullptr;
+// Task-modal, no owner, exclamation icon.
+static void ShowFormatErrorMessageBox(const char* text, const char* caption) {
+    MessageBox(nullptr, text, caption, MB_TASKMODAL | MB_ICONEXCLAMATION);
+}
+
+void (*gShowFormatErrorBox)(const char* text, const char* caption) = ShowFormatErrorMessageBox;
 
 void ReportUnrecognizedFormat() {
     ++gDesignFormatErrors;

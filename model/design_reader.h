@@ -39,8 +39,8 @@ bool ReadDesignPoints(ObjectRecord* object);
 bool ReadDesignTypeData(ObjectRecord* object);
 bool ReadTextFrameData(ObjectRecord* object);
 
-// Shows the error box (task-modal, no owner, exclamation icon); installed by
-// the program's start-up, null in tools and tests.
+// Shows the error box: a task-modal message box without owner by default;
+// tools and tests put their own report (or null) in its place.
 extern void (*gShowFormatErrorBox)(const char* text, const char* caption);
 // The reader's one error report: the box "This file has been damaged or was
 // not created by Carvette." captioned "File Error - Unrecognized Format".

@@ -98,6 +98,7 @@ protected:
         gMetricMode = 0;
         gMergeOnRead = 0;
         gDesignFormatErrors = 0;
+        gShowFormatErrorBox = nullptr;  // no modal box in tests
         gStreamMemoryMode = 0;
         gStreamOffset = 0;
         ReleaseStreamBuffer();

@@ -449,3 +449,27 @@ TEST(Objects, SaveAndRestoreDCState) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Dibs, ABandOfScanLinesLandsOnItsRowsOnly) {
+    // A 1x4 bottom-up 24-bit DIB handed over as scan lines 1 and 2 (counted from the bottom).
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 1;
+    info.bmiHeader.biHeight = 4;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    const BYTE band[8] = {0, 0, 255, 0, /* scan 1: red */ 255, 0, 0, 0 /* scan 2: blue */};
+    Canvas cv(1, 4, RGB(9, 9, 9));
+    EXPECT_EQ(SetDIBitsToDevice(cv.dc, 0, 0, 1, 4, 0, 0, 1, 2, band, &info, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(GetPixel(cv.dc, 0, 0), RGB(9, 9, 9));  // scan 3
+    EXPECT_EQ(GetPixel(cv.dc, 0, 1), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(cv.dc, 0, 2), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(cv.dc, 0, 3), RGB(9, 9, 9));  // scan 0
+    // Formats it cannot read are refused.
+    info.bmiHeader.biCompression = BI_RLE8;
+    EXPECT_EQ(SetDIBitsToDevice(cv.dc, 0, 0, 1, 4, 0, 0, 0, 4, band, &info, DIB_RGB_COLORS), 0);
+}
+
+}  // namespace

@@ -300,7 +300,7 @@ void SendSelect(Track& t, HMENU menu, int index, bool mouse) {
     const UiMenuItem& it = menu->items[size_t(index)];
     UINT f = (it.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR)) | MF_HILITE;
     if (mouse) f |= MF_MOUSESELECT;
-    if (it.mdiPart || (menu == t.bar && false)) f |= MF_SYSMENU;
+    if (it.mdiPart) f |= MF_SYSMENU;
     WORD idOrPos = (it.flags & MF_POPUP) ? WORD(index) : WORD(it.id);
     SendMessage(t.owner, WM_MENUSELECT, MAKEWPARAM(idOrPos, f), LPARAM(menu));
 }
@@ -369,17 +369,10 @@ void SetBarSel(Track& t, int index) {
     DrawMenuBar(t.barWnd);
 }
 
-void Choose(Track& t, HMENU menu, const UiMenuItem& it) {
+void Choose(Track& t, const UiMenuItem& it) {
     t.chosen = true;
     t.choice = it;
-    (void)menu;
     t.systemChoice = it.mdiPart != 0;
-    for (HMENU m = menu; m;) {
-        bool sys = false;
-        for (const Level& l : t.levels)
-            if (l.menu == m && l.wnd && PlatformIsWindow(l.wnd)) sys = sys || false;
-        break;
-    }
     t.done = true;
 }
 
@@ -417,9 +410,7 @@ void Activate(Track& t, size_t levelIndex, bool keyboard) {
         return;
     }
     if (it.flags & (MF_GRAYED | MF_DISABLED)) return;
-    bool system = it.mdiPart != 0 || t.levels[0].menu->items.size() == 0;
-    (void)system;
-    Choose(t, l.menu, it);
+    Choose(t, it);
     // Items of a system menu (the one under an MDI child's bar icon) are system commands.
     if (t.bar && !t.levels.empty()) {
         const UiMenuItem& top = t.bar->items[size_t(std::max(gBarSelected, 0))];
@@ -497,7 +488,7 @@ void HandleMouse(Track& t, const MSG& msg) {
         else if (down)
             OpenBarItem(t, barItem, false);
         if (up && !(t.bar->items[size_t(barItem)].flags & (MF_POPUP | MF_GRAYED))) {
-            Choose(t, t.bar, t.bar->items[size_t(barItem)]);
+            Choose(t, t.bar->items[size_t(barItem)]);
         }
         return;
     }
@@ -553,7 +544,7 @@ void HandleKey(Track& t, const MSG& msg) {
                 if (t.bar && gBarSelected >= 0) {
                     const UiMenuItem& it = t.bar->items[size_t(gBarSelected)];
                     if (it.flags & MF_POPUP) OpenBarItem(t, gBarSelected, true);
-                    else if (!(it.flags & MF_GRAYED)) Choose(t, t.bar, it);
+                    else if (!(it.flags & MF_GRAYED)) Choose(t, it);
                 }
             } else {
                 Activate(t, t.levels.size() - 1, true);
@@ -570,7 +561,7 @@ void HandleKey(Track& t, const MSG& msg) {
             if (UiMnemonic(menu->items[i].text) != ch || (menu->items[i].flags & MF_SEPARATOR)) continue;
             if (t.levels.empty()) {
                 if (menu->items[i].flags & MF_POPUP) OpenBarItem(t, int(i), true);
-                else if (!(menu->items[i].flags & MF_GRAYED)) Choose(t, menu, menu->items[i]);
+                else if (!(menu->items[i].flags & MF_GRAYED)) Choose(t, menu->items[i]);
             } else {
                 Select(t, t.levels.size() - 1, int(i), false);
                 Activate(t, t.levels.size() - 1, true);
@@ -580,7 +571,7 @@ void HandleKey(Track& t, const MSG& msg) {
     }
 }
 
-// Runs the loop; returns the chosen item (when any).
+// Runs the loop; the choice, if any, is left in t.
 void RunTracking(Track& t) {
     Track* outer = gTrack;
     gTrack = &t;
@@ -651,7 +642,7 @@ void TrackBar(HWND hwnd, int index, bool keyboardOnly) {
         if (!(it.flags & MF_POPUP)) {
             // A command item of the bar itself runs on the click.
             if (!(it.flags & MF_GRAYED)) {
-                Choose(t, bar, it);
+                Choose(t, it);
                 DeliverChoice(t);
             }
             return;

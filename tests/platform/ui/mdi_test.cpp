@@ -177,6 +177,29 @@ TEST_F(MdiTest, MaximisedChildAddsFourMenuItemsAndItsTitle) {
     EXPECT_EQ(GetMenuItemCount(bar), 6);
 }
 
+TEST_F(MdiTest, TheMaximisedChildsBarItemsRestoreAndClose) {
+    HWND a = Create("Part1", 0x11CF0001);
+    ASSERT_EQ(GetMenuItemCount(bar), 10);
+    RECT wr;
+    GetWindowRect(frame, &wr);
+    int cy = GetSystemMetrics(SM_CYMENU);
+    int w = wr.right - wr.left;
+    int button = cy - 2;
+    // The system menu under the child's icon, then its Restore item.
+    QueueClick(POINT{wr.left + cy / 2, wr.top + cy / 2});
+    QueueClick(POINT{wr.left + 20, wr.top + cy + 2 + cy / 2});
+    RunUntilIdle();
+    EXPECT_FALSE(IsZoomed(a));
+    EXPECT_EQ(GetMenuItemCount(bar), 6);
+    SendMessage(gClient, WM_MDIMAXIMIZE, WPARAM(a), 0);
+    ASSERT_EQ(GetMenuItemCount(bar), 10);
+    // The last of the three buttons closes the child.
+    QueueClick(POINT{wr.left + w - button / 2, wr.top + cy / 2});
+    RunUntilIdle();
+    EXPECT_FALSE(IsWindow(a));
+    EXPECT_EQ(GetMenuItemCount(bar), 6);
+}
+
 TEST_F(MdiTest, CascadeAndTileGeometry) {
     HWND kids[3];
     for (int i = 0; i < 3; ++i) kids[i] = Create("D", WS_VISIBLE | WS_OVERLAPPEDWINDOW);

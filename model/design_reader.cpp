@@ -477,6 +477,7 @@ bool ReadDesignFile(const char* path) {
     // The design is read beside the document and takes its place only when
     // the file held it whole (or ended cleanly between records).
     const bool merging = gMergeOnRead != 0;
+    const float saved3DZoom = gSaved3DZoom;
     DocumentContext staged = *doc;
     staged.firstLayer = nullptr;
     staged.currentLayer = nullptr;
@@ -503,6 +504,7 @@ bool ReadDesignFile(const char* path) {
         DiscardStagedLayers(&staged);
         if (staged.settings != doc->settings) std::free(staged.settings);
         if (doc->settings) UpdateDrawingScale(doc->settings);
+        gSaved3DZoom = saved3DZoom;
     } else if (merging) {
         LayerRecord* to = DefaultTargetLayer();
         if (to) MoveLayerObjects(staged.firstLayer, to);

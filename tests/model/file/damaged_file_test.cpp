@@ -16,6 +16,7 @@ protected:
         Rect(keep, 777, 0, 777);
         settings = document.settings;
         settings->zoom = 4.0f;
+        gSaved3DZoom = 4.0f;
     }
 
     void ExpectOpenDesignIntact() {
@@ -28,6 +29,7 @@ protected:
         EXPECT_EQ(keep->firstObject->firstPoint->position[0], 777.0f);
         EXPECT_EQ(document.settings, settings);
         EXPECT_EQ(+document.settings->zoom, 4.0f);
+        EXPECT_EQ(gSaved3DZoom, 4.0f);
     }
 
     // Saves a design built by build() in place of the open one, then

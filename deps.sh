@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libosmesa6-dev libgl1-mesa-dev libglu1-mesa-dev
   libfreetype-dev libfontconfig-dev fonts-liberation
   libcairo2-dev libpng-dev libcups2-dev
-  xvfb xauth libx11-dev libxtst-dev
+  xvfb xauth libx11-dev libxtst-dev libxfixes-dev
   libwmf-bin poppler-utils
 )
 

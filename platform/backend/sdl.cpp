@@ -29,7 +29,10 @@ struct PlatformBackendWindow {
 namespace {
 
 std::map<Uint32, PlatformBackendWindow*> gSdlWindows;  // by SDL window id
-std::map<HCURSOR, SDL_Cursor*> gSdlCursors;
+// Native cursors by their image (loading a cursor resource twice gives two
+// handles of one picture) and system cursors by number. Never freed, as the
+// layer's cursors are not.
+std::map<std::string, SDL_Cursor*> gSdlCursors;
 bool gSdlFocusLost = false;
 Display* gAnnounceDisplay = nullptr;
 
@@ -427,8 +430,15 @@ void SdlSetCursor(HCURSOR cursor) {
         SDL_ShowCursor(SDL_DISABLE);
         return;
     }
-    // Cursors of the layer are shared and never freed, so their native cursors are kept too.
-    SDL_Cursor*& made = gSdlCursors[cursor];
+    std::string key;
+    if (cursor->systemId || cursor->pixels.empty()) {
+        key = "#" + std::to_string(cursor->systemId);
+    } else {
+        const int header[4] = {cursor->width, cursor->height, int(cursor->hotSpot.x), int(cursor->hotSpot.y)};
+        key.assign(reinterpret_cast<const char*>(header), sizeof header);
+        key.append(reinterpret_cast<const char*>(cursor->pixels.data()), cursor->pixels.size() * 4);
+    }
+    SDL_Cursor*& made = gSdlCursors[key];
     if (!made) made = BuildCursor(cursor);
     if (made) SDL_SetCursor(made);
     SDL_ShowCursor(SDL_ENABLE);

@@ -2,6 +2,7 @@
 // puts them and show what it drew; X input reaches the window procedures.
 #include "platform/win32.h"
 #include "platform/internal/testing.h"
+#include "platform/resource_format.h"
 #include "xvfb.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace {
 
@@ -363,6 +365,44 @@ TEST_F(SdlBackend, DesktopCloseMoveAndResizeReachTheLayer) {
     POINT first{-1, -1};
     EXPECT_TRUE(PumpUntil([&] { return CountScreenDifferences(probe, wr, &first) == 0; }, 3000))
         << "first difference at screen (" << first.x << ", " << first.y << ")";
+}
+
+// A cursor resource becomes the X cursor with its picture and hot spot.
+TEST_F(SdlBackend, ResourceCursorShowsWithItsHotSpot) {
+    static const char* const rows[] = {
+        "################", "#..............#", "#..............#", "#..............#",
+        "#......##......#", "#.....####.....#", "#......##......#", "#..............#",
+        "#..............#", "################", "      ####      ", "      ####      ",
+        "                ", "                ", "                ", "                ",
+    };
+    static const ResourceCursor cursors[] = {{"TESTCURSOR", 16, 16, POINT{7, 5}, rows}};
+    static ResourceTables tables;
+    tables.cursors = cursors;
+    tables.cursorCount = 1;
+    PlatformRegisterResources(&tables);
+    HCURSOR cursor = LoadCursor(nullptr, "TESTCURSOR");
+    ASSERT_NE(cursor, nullptr);
+
+    POINT at = ChildScreen(30, 30);
+    FakeMotion(at.x, at.y);
+    ASSERT_TRUE(PumpUntil([&] { return SawMessage(child, WM_MOUSEMOVE, 30, 30); })) << Describe();
+    SetCursor(cursor);
+    PumpUntil([] { return false; }, 100);
+
+    int eventBase = 0, errorBase = 0;
+    ASSERT_TRUE(XFixesQueryExtension(probe, &eventBase, &errorBase));
+    XFixesCursorImage* image = XFixesGetCursorImage(probe);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width, 16);
+    EXPECT_EQ(image->height, 16);
+    EXPECT_EQ(image->xhot, 7);
+    EXPECT_EQ(image->yhot, 5);
+    auto argb = [&](int x, int y) { return uint32_t(image->pixels[y * image->width + x]); };
+    EXPECT_EQ(argb(0, 0), 0xFF000000u);    // '#': opaque black
+    EXPECT_EQ(argb(1, 1), 0xFFFFFFFFu);    // '.': opaque white
+    EXPECT_EQ(argb(7, 5), 0xFF000000u);    // the hot spot pixel
+    EXPECT_EQ(argb(0, 12) >> 24, 0u);      // blank: transparent
+    XFree(image);
 }
 
 TEST_F(SdlBackend, BroadcastReachesAnotherXClient) {

@@ -547,6 +547,8 @@ DWORD WINAPI GetGlyphOutline(HDC hdc, UINT ch, UINT format, LPGLYPHMETRICS gm, D
     HDC dc = GdiDcOf(hdc);
     SizedFace* sf = dc ? FaceOf(dc) : nullptr;
     if (!sf || !gm || !mat || (format != GGO_METRICS && format != GGO_NATIVE)) return GDI_ERROR;
+    // The advance comes from the rendered glyph, loaded first: loading reuses the face's glyph slot.
+    const GlyphImage& g = Glyph(sf, static_cast<unsigned char>(ch & 0xFF));
     FT_Face face = sf->face;
     FT_Set_Pixel_Sizes(face, FT_UInt(std::max(1, Round(sf->em * sf->scaleX))), FT_UInt(sf->em));
     FT_UInt index = FT_Get_Char_Index(face, CodePoint(static_cast<unsigned char>(ch & 0xFF)));
@@ -557,7 +559,6 @@ DWORD WINAPI GetGlyphOutline(HDC hdc, UINT ch, UINT format, LPGLYPHMETRICS gm, D
     if (!identity) FT_Outline_Transform(&ol, &m);
     FT_BBox box;
     FT_Outline_Get_CBox(&ol, &box);
-    const GlyphImage& g = Glyph(sf, static_cast<unsigned char>(ch & 0xFF));
     GLYPHMETRICS out{};
     if (ol.n_points > 0) {
         int x0 = int(std::floor(box.xMin / 64.0)), x1 = int(std::ceil(box.xMax / 64.0));

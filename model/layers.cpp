@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/document.h"
+#include "model/globals.h"
 #include "model/object_copy.h"
 
 LayerRecord* CreateLayer(const char* name, uint8_t visible, uint8_t selectable,
@@ -81,6 +82,37 @@ LayerRecord* FindLayerByName(const char* name) {
         if (std::strcmp(layer->name, name) == 0) return layer;
     }
     return nullptr;
+}
+
+// The Design menu sits at position 2 of the menu bar, or 3 while the bar
+// holds 7 or more items; the Layers submenu is its item 10.
+static HMENU LayersSubmenu() {
+    if (!gMainMenu) return nullptr;
+    const int designPosition = GetMenuItemCount(gMainMenu) >= 7 ? 3 : 2;
+    HMENU design = GetSubMenu(gMainMenu, designPosition);
+    if (!design) return nullptr;
+    return GetSubMenu(design, 10);
+}
+
+void RebuildLayersMenu() {
+    if (!gActiveDocument) return;
+    HMENU layers = LayersSubmenu();
+    if (!layers) return;
+    while (GetMenuItemCount(layers) > 0) {
+        if (!DeleteMenu(layers, 0, MF_BYPOSITION)) break;
+    }
+    UINT id = kFirstLayerMenuId;
+    UINT position = 0;
+    for (LayerRecord* layer = gActiveDocument->firstLayer; layer; layer = layer->next) {
+        if (!AppendMenu(layers, MF_STRING, id, layer->name)) break;
+        if (layer == gActiveDocument->currentLayer) {
+            CheckMenuItem(layers, position, MF_BYPOSITION | MF_CHECKED);
+            layer->visible = 1;  // the current layer is always shown
+        }
+        if (!layer->visible) EnableMenuItem(layers, position, MF_BYPOSITION | MF_GRAYED);
+        ++id;
+        ++position;
+    }
 }
 
 static const char* const kViewLayerNames[] = {"X_TOP", "X_FRONT", "X_BACK", "X_LEFT", "X_RIGHT"};

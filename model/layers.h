@@ -18,6 +18,9 @@ LayerRecord* FindLayerByName(const char* name);
 
 // Layers submenu item ids start here, in layer-list order.
 constexpr uint16_t kFirstLayerMenuId = 10001;
+// Refills the Layers submenu from the layer list: the current layer checked
+// (and shown), hidden layers grayed.
+void RebuildLayersMenu();
 
 // The reserved layer name of a 2D view command (5149..5154; else "X_TOP").
 const char* ViewLayerName(uint16_t command);

@@ -25,6 +25,7 @@ struct TempDir {
 
 // A4 unless the locale asks for Letter.
 void ExpectedPage(int* w, int* h) {
+    unsetenv("LC_ALL");
     setenv("LC_PAPER", "C", 1);
     *w = int(210.0 / 25.4 * 300 + 0.5);
     *h = int(297.0 / 25.4 * 300 + 0.5);
@@ -42,6 +43,40 @@ TEST(Printer, PdfPrinterAnswersAtItsResolution) {
     EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
     // Page width in points, as the system computes it.
     EXPECT_NEAR(GetDeviceCaps(dc, HORZRES) / double(GetDeviceCaps(dc, LOGPIXELSX)) * 72, 595.3, 0.2);
+    EXPECT_TRUE(DeleteDC(dc));
+}
+
+TEST(Printer, PaperFollowsTheLocale) {
+    struct Case {
+        const char* paper;
+        int width, height;
+    } cases[] = {{"en_US.UTF-8", 2550, 3300}, {"en_CA.UTF-8", 2550, 3300}, {"de_DE.UTF-8", 2480, 3508},
+                 {"C", 2480, 3508}};
+    unsetenv("LC_ALL");
+    for (const Case& c : cases) {
+        setenv("LC_PAPER", c.paper, 1);
+        HDC dc = PlatformCreatePrinterDC(nullptr, "/tmp/unused.pdf");
+        EXPECT_EQ(GetDeviceCaps(dc, HORZRES), c.width) << c.paper;
+        EXPECT_EQ(GetDeviceCaps(dc, VERTRES), c.height) << c.paper;
+        DeleteDC(dc);
+    }
+}
+
+BOOL CALLBACK StopPrinting(HDC, int) {
+    return FALSE;
+}
+
+TEST(Printer, AnAbortProcThatSaysStopEndsTheJob) {
+    TempDir dir;
+    std::string pdf = dir.path + "/stopped.pdf";
+    HDC dc = PlatformCreatePrinterDC(nullptr, pdf.c_str());
+    EXPECT_GT(SetAbortProc(dc, StopPrinting), 0);
+    DOCINFO di{sizeof(DOCINFO), "3D View", nullptr, nullptr, 0};
+    ASSERT_GT(StartDoc(dc, &di), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    EXPECT_EQ(EndPage(dc), SP_APPABORT);
+    EXPECT_EQ(EndDoc(dc), SP_ERROR);
+    EXPECT_NE(access(pdf.c_str(), F_OK), 0);
     EXPECT_TRUE(DeleteDC(dc));
 }
 

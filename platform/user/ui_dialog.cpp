@@ -78,12 +78,6 @@ HWND FirstTabItem(HWND dlg) {
     return nullptr;
 }
 
-HWND DefaultButton(HWND dlg) {
-    LRESULT r = SendMessage(dlg, DM_GETDEFID, 0, 0);
-    if (HIWORD(r) != DC_HASDEFID) return nullptr;
-    return GetDlgItem(dlg, LOWORD(r));
-}
-
 // Makes a push button the default (the one Enter presses) while it has the focus.
 void SetDefaultLook(HWND dlg, HWND focus) {
     DialogState* s = StateOf(dlg);
@@ -238,14 +232,18 @@ void UiNotifyParent(HWND control, int code) {
     if (parent) SendMessage(parent, WM_COMMAND, MAKEWPARAM(WORD(control->id), WORD(code)), LPARAM(control));
 }
 
-void UiRegisterDialogClass() {
+void UiRegisterLayerClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor, int wndExtra) {
     WNDCLASS wc{};
-    wc.style = CS_SAVEBITS | CS_DBLCLKS;
-    wc.lpfnWndProc = DialogWindowProc;
-    wc.cbWndExtra = DLGWINDOWEXTRA;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kDialogClass;
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = wndExtra;
+    wc.hCursor = LoadCursor(nullptr, cursor);
+    wc.lpszClassName = name;
     RegisterClass(&wc);
+}
+
+void UiRegisterDialogClass() {
+    UiRegisterLayerClass(kDialogClass, DialogWindowProc, CS_SAVEBITS | CS_DBLCLKS, IDC_ARROW, DLGWINDOWEXTRA);
 }
 
 HWND UiCreateDialog(const ResourceDialog* t, HWND owner, DLGPROC proc, LPARAM param, bool modal) {

@@ -433,12 +433,7 @@ bool UiMdiMouse(HWND hwnd, UINT msg, WPARAM hit, POINT) {
 }
 
 void UiRegisterMdiClass() {
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ClientProc;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClientClass;
-    RegisterClass(&wc);
+    UiRegisterLayerClass(kClientClass, ClientProc, CS_DBLCLKS, IDC_ARROW);
 }
 
 LRESULT WINAPI DefFrameProc(HWND hwnd, HWND client, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -500,6 +495,14 @@ LRESULT WINAPI DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         if (s->active != hwnd) Activate(client, hwnd);
         return 0;
     case WM_CLOSE: SendMessage(client, WM_MDIDESTROY, WPARAM(hwnd), 0); return 0;
+    case WM_DESTROY:
+        // A child destroyed without WM_MDIDESTROY takes its bar items and title with it.
+        if (s->active == hwnd) s->active = nullptr;
+        if (hwnd->maximized) {
+            hwnd->maximized = false;
+            Sync(client);
+        }
+        return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_MAXIMIZE: SendMessage(client, WM_MDIMAXIMIZE, WPARAM(hwnd), 0); return 0;

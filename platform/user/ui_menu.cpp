@@ -133,6 +133,7 @@ std::vector<RECT> BarLayout(HWND hwnd, HMENU bar, HDC hdc) {
 
 int MenuBarHeight(HWND hwnd, int) {
     if (hwnd->parent || (hwnd->style & WS_CHILD) || !UiValidMenu(hwnd->menu)) return 0;
+    hwnd->menu->owner = hwnd;  // a bar given to CreateWindow is this window's from now on
     return GetSystemMetrics(SM_CYMENU);
 }
 
@@ -775,12 +776,7 @@ void UiDrawMnemonicText(HDC hdc, int x, int y, const std::string& text, bool gra
 }
 
 void UiRegisterMenuClass() {
-    WNDCLASS wc{};
-    wc.style = CS_SAVEBITS;
-    wc.lpfnWndProc = MenuWindowProc;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kMenuClass;
-    RegisterClass(&wc);
+    UiRegisterLayerClass(kMenuClass, MenuWindowProc, CS_SAVEBITS, IDC_ARROW);
 }
 
 void UiInstallMenuHooks() {

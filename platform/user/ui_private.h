@@ -63,7 +63,8 @@ bool UiMenuTracking();
 // ---- Controls and drawing
 HFONT UiDefaultFont();
 HFONT UiWindowFont(HWND hwnd);
-void UiRegisterControls();
+// Registers one of the layer's own window classes.
+void UiRegisterLayerClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor, int wndExtra = 0);
 void UiRegisterDialogClass();
 void UiRegisterMdiClass();
 void UiRegisterTooltipClass();

@@ -16,7 +16,6 @@ struct ButtonState {
 ButtonState* StateOf(HWND hwnd) { return static_cast<ButtonState*>(hwnd->ui); }
 UINT TypeOf(HWND hwnd) { return hwnd->style & BS_TYPEMASK; }
 bool IsRadio(UINT t) { return t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON; }
-bool IsCheck(UINT t) { return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE; }
 
 HBRUSH CtlBrush(HWND hwnd, HDC hdc, UINT msg) {
     HWND parent = GetParent(hwnd);
@@ -379,14 +378,6 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 void UiDrawIcon(HDC hdc, int x, int y, HICON icon) { DrawIcon32(hdc, x, y, icon); }
 
 void UiRegisterButtonStatic() {
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS;
-    wc.lpfnWndProc = ButtonProc;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = "BUTTON";
-    RegisterClass(&wc);
-    wc.style = CS_PARENTDC | CS_GLOBALCLASS;
-    wc.lpfnWndProc = StaticProc;
-    wc.lpszClassName = "STATIC";
-    RegisterClass(&wc);
+    UiRegisterLayerClass("BUTTON", ButtonProc, CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS, IDC_ARROW);
+    UiRegisterLayerClass("STATIC", StaticProc, CS_PARENTDC | CS_GLOBALCLASS, IDC_ARROW);
 }

@@ -463,17 +463,7 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void UiRegisterLists() {
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS;
-    wc.lpfnWndProc = ListBoxProc;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = "LISTBOX";
-    RegisterClass(&wc);
-    wc.lpfnWndProc = ComboProc;
-    wc.lpszClassName = "COMBOBOX";
-    RegisterClass(&wc);
-    wc.style = CS_SAVEBITS;
-    wc.lpfnWndProc = DropListProc;
-    wc.lpszClassName = kDropClass;
-    RegisterClass(&wc);
+    UiRegisterLayerClass("LISTBOX", ListBoxProc, CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS, IDC_ARROW);
+    UiRegisterLayerClass("COMBOBOX", ComboProc, CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS, IDC_ARROW);
+    UiRegisterLayerClass(kDropClass, DropListProc, CS_SAVEBITS, IDC_ARROW);
 }

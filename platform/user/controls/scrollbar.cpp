@@ -248,12 +248,7 @@ bool UiWindowScrollMouse(HWND hwnd, UINT msg, WPARAM hit, POINT screen) {
 }
 
 void UiRegisterScrollBar() {
-    WNDCLASS wc{};
-    wc.style = CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS;
-    wc.lpfnWndProc = ScrollBarProc;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = "SCROLLBAR";
-    RegisterClass(&wc);
+    UiRegisterLayerClass("SCROLLBAR", ScrollBarProc, CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS, IDC_ARROW);
 }
 
 namespace {

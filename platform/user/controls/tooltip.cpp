@@ -224,12 +224,7 @@ LRESULT CALLBACK TipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void UiRegisterTooltipClass() {
-    WNDCLASS wc{};
-    wc.style = CS_SAVEBITS;
-    wc.lpfnWndProc = TipProc;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = TOOLTIPS_CLASS;
-    RegisterClass(&wc);
+    UiRegisterLayerClass(TOOLTIPS_CLASS, TipProc, CS_SAVEBITS, IDC_ARROW);
     PlatformAddMessageFilter(SubclassFilter);
 }
 

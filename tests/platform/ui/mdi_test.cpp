@@ -198,6 +198,15 @@ TEST_F(MdiTest, TheMaximisedChildsBarItemsRestoreAndClose) {
     RunUntilIdle();
     EXPECT_FALSE(IsWindow(a));
     EXPECT_EQ(GetMenuItemCount(bar), 6);
+    // Destroyed without WM_MDIDESTROY, a maximised child still takes its items away.
+    HWND b = Create("Part2", 0x11CF0001);
+    ASSERT_EQ(GetMenuItemCount(bar), 10);
+    DestroyWindow(b);
+    EXPECT_EQ(GetMenuItemCount(bar), 6);
+    char caption[32];
+    GetWindowText(frame, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Moldrix");
+    EXPECT_EQ(Active(), nullptr);
 }
 
 TEST_F(MdiTest, CascadeAndTileGeometry) {

@@ -42,11 +42,13 @@ bool gCaptureOnDown = false;
 
 std::vector<std::pair<UINT, WPARAM>> gKeys;  // WM_KEYDOWN and WM_CHAR, any window
 int gFrameCloses = 0;
+std::vector<int> gWheel;  // WM_MOUSEWHEEL deltas
 std::vector<std::pair<int, int>> gFrameSizes;  // WM_SIZE client sizes of the frame
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_KEYDOWN || msg == WM_CHAR) gKeys.emplace_back(msg, wParam);
     if (msg == WM_SIZE) gFrameSizes.emplace_back(LOWORD(lParam), HIWORD(lParam));
+    if (msg == WM_MOUSEWHEEL) gWheel.push_back(short(HIWORD(wParam)));
     if (msg == WM_CLOSE) {
         ++gFrameCloses;  // kept open: the test closes it itself
         return 0;
@@ -68,6 +70,9 @@ LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
     case WM_CHAR:
         gKeys.emplace_back(msg, wParam);
+        return 0;
+    case WM_MOUSEWHEEL:
+        gWheel.push_back(short(HIWORD(wParam)));
         return 0;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
@@ -98,6 +103,8 @@ bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
 
 uint32_t Rgb(COLORREF c) { return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c); }
 
+// Each test starts its own X server, so each needs a process of its own (as
+// ctest runs them): the back end stays with the display it first opened.
 class SdlBackend : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -177,11 +184,16 @@ protected:
 
     // The X window showing the frame: the root's child at the frame's rectangle.
     Window FrameXWindow() {
+        RECT wr;
+        GetWindowRect(frame, &wr);
+        return XWindowAt(wr);
+    }
+
+    // The mapped child of the root at a screen rectangle.
+    Window XWindowAt(const RECT& wr) {
         Window root = DefaultRootWindow(probe), parent = 0, *children = nullptr, found = 0;
         unsigned count = 0;
         if (!XQueryTree(probe, root, &root, &parent, &children, &count)) return 0;
-        RECT wr;
-        GetWindowRect(frame, &wr);
         for (unsigned i = 0; i < count && !found; ++i) {
             XWindowAttributes a;
             if (XGetWindowAttributes(probe, children[i], &a) && a.map_state == IsViewable && a.x == wr.left &&
@@ -262,6 +274,42 @@ TEST_F(SdlBackend, PointerInputArrivesWithClientCoordinates) {
     GetCursorPos(&cursor);
     EXPECT_EQ(cursor.x, at.x);
     EXPECT_EQ(cursor.y, at.y);
+
+    // X buttons 4 and 5 are the wheel: one notch away from and towards the user.
+    for (unsigned button : {4u, 5u}) {
+        XTestFakeButtonEvent(probe, button, True, 0);
+        XTestFakeButtonEvent(probe, button, False, 0);
+    }
+    XFlush(probe);
+    EXPECT_TRUE(PumpUntil([] { return gWheel.size() >= 2; }));
+    EXPECT_EQ(gWheel, (std::vector<int>{120, -120}));
+}
+
+// Windows without a caption (popup menus, tooltips) are override-redirect X
+// windows, placed exactly and never decorated; captioned ones are managed.
+TEST_F(SdlBackend, PopupWindowsBypassTheDesktopWindowManager) {
+    struct Case {
+        DWORD style;
+        bool overrideRedirect;
+    } cases[] = {
+        {WS_POPUP | WS_BORDER, true},
+        {WS_POPUP | WS_CAPTION | WS_SYSMENU, false},
+    };
+    for (const Case& c : cases) {
+        HWND popup = CreateWindowEx(0, "SdlTestFrame", "popup", c.style, 300, 260, 90, 70, frame, nullptr, nullptr,
+                                    nullptr);
+        ASSERT_NE(popup, nullptr);
+        ShowWindow(popup, SW_SHOWNOACTIVATE);
+        RECT wr;
+        GetWindowRect(popup, &wr);
+        Window xwin = 0;
+        PumpUntil([&] { return (xwin = XWindowAt(wr)) != 0; }, 3000);
+        ASSERT_NE(xwin, 0u) << "no X window for style " << std::hex << c.style;
+        XWindowAttributes a;
+        ASSERT_TRUE(XGetWindowAttributes(probe, xwin, &a));
+        EXPECT_EQ(bool(a.override_redirect), c.overrideRedirect) << "style " << std::hex << c.style;
+        DestroyWindow(popup);
+    }
 }
 
 TEST_F(SdlBackend, CaptureKeepsMouseMessagesOutsideTheWindow) {

@@ -581,7 +581,21 @@ int WINAPI FrameRect(HDC hdc, const RECT* rc, HBRUSH hbr) {
     HDC dc = GdiDcOf(hdc);
     GdiObject* brush = BrushArgument(hbr);
     if (!dc || !rc || !brush) return 0;
-    if (dc->kind == GdiDcKind::Metafile) return 0;
+    if (dc->kind == GdiDcKind::Metafile) {
+        // Four one-pixel strips with the brush selected.
+        const RECT& q = *rc;
+        if (q.right <= q.left || q.bottom <= q.top) return 1;
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(brush));
+        int w = q.right - q.left, h = q.bottom - q.top;
+        PatBlt(dc, q.left, q.top, w, 1, PATCOPY);
+        if (h > 1) PatBlt(dc, q.left, q.bottom - 1, w, 1, PATCOPY);
+        if (h > 2) {
+            PatBlt(dc, q.left, q.top + 1, 1, h - 2, PATCOPY);
+            if (w > 1) PatBlt(dc, q.right - 1, q.top + 1, 1, h - 2, PATCOPY);
+        }
+        if (old) SelectObject(dc, old);
+        return 1;
+    }
     GdiTarget t;
     int l, tp, r, b;
     if (!DeviceRect(dc, rc, &l, &tp, &r, &b) || !GdiBeginDraw(dc, &t)) return 1;

@@ -37,6 +37,10 @@ void Draw(HDC dc) {
     SetROP2(dc, R2_COPYPEN);
     SetTextColor(dc, RGB(0, 120, 0));
     TextOut(dc, 8, 52, "Lines", 5);
+    RECT frame{40, 48, 52, 60}, fill{42, 50, 50, 58};
+    FrameRect(dc, &frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    FillRect(dc, &fill, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    InvertRect(dc, &fill);
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldFont);

@@ -473,3 +473,59 @@ TEST(Dibs, ABandOfScanLinesLandsOnItsRowsOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Palettes, PaletteColoursAndTablesOnATrueColourSurface) {
+    Canvas cv(4, 2);
+    // Palette-relative colours draw as their RGB value.
+    HBRUSH brush = CreateSolidBrush(PALETTERGB(1, 2, 3));
+    RECT r{0, 0, 1, 1};
+    FillRect(cv.dc, &r, brush);
+    EXPECT_EQ(GetPixel(cv.dc, 0, 0), RGB(1, 2, 3));
+    DeleteObject(brush);
+    EXPECT_EQ(GetNearestColor(cv.dc, PALETTERGB(10, 20, 30)), RGB(10, 20, 30));
+    EXPECT_EQ(GetDeviceCaps(cv.dc, SIZEPALETTE), 0);
+    PALETTEENTRY sys[4];
+    EXPECT_EQ(GetSystemPaletteEntries(cv.dc, 0, 4, sys), 0u);
+
+    // A selected palette serves DIB_PAL_COLORS tables.
+    std::vector<BYTE> buf(sizeof(LOGPALETTE) + 2 * sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 3;
+    lp->palPalEntry[0] = PALETTEENTRY{0, 0, 0, 0};
+    lp->palPalEntry[1] = PALETTEENTRY{200, 100, 50, 0};
+    lp->palPalEntry[2] = PALETTEENTRY{5, 6, 7, 0};
+    HPALETTE pal = CreatePalette(lp);
+    ASSERT_NE(pal, nullptr);
+    HPALETTE old = SelectPalette(cv.dc, pal, FALSE);
+    EXPECT_NE(old, nullptr);
+    RealizePalette(cv.dc);
+    struct {
+        BITMAPINFOHEADER h;
+        WORD indices[2];
+    } info{};
+    info.h.biSize = sizeof info.h;
+    info.h.biWidth = 2;
+    info.h.biHeight = -1;  // top-down
+    info.h.biPlanes = 1;
+    info.h.biBitCount = 8;
+    info.h.biClrUsed = 2;
+    info.indices[0] = 2;
+    info.indices[1] = 1;
+    const BYTE bits[4] = {0, 1, 0, 0};
+    SetDIBitsToDevice(cv.dc, 0, 1, 2, 1, 0, 0, 0, 1, bits, reinterpret_cast<BITMAPINFO*>(&info), DIB_PAL_COLORS);
+    EXPECT_EQ(GetPixel(cv.dc, 0, 1), RGB(5, 6, 7));
+    EXPECT_EQ(GetPixel(cv.dc, 1, 1), RGB(200, 100, 50));
+    SelectPalette(cv.dc, old, FALSE);
+    DeleteObject(pal);
+
+    // On a monochrome DC the nearest colour is black or white.
+    HDC mono = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(GetNearestColor(mono, RGB(230, 230, 230)), RGB(255, 255, 255));
+    EXPECT_EQ(GetNearestColor(mono, RGB(40, 40, 90)), RGB(0, 0, 0));
+    DeleteDC(mono);
+}
+
+}  // namespace

@@ -225,6 +225,53 @@ TEST_F(Frame, MenuBarHasSixPopupsWithTheLayersSubmenuAtTen) {
     }
 }
 
+std::vector<UINT> gCommands;
+LRESULT CALLBACK RecordCommands(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_COMMAND) {
+        gCommands.push_back(LOWORD(wParam));
+        return 0;
+    }
+    return FrameWndProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(Frame, AcceleratorsSendTheirCommandsToTheFrame) {
+    gAccelTable = LoadAccelerators(gInstance, "MdiAccel");
+    ASSERT_NE(gAccelTable, nullptr);
+    SetWindowLong(gFrameWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(RecordCommands));
+    SetFocus(gFrameWnd);
+    struct Case {
+        WORD key;
+        bool ctrl;
+        UINT command;
+    };
+    const Case cases[] = {{'N', true, 2},     {VK_F1, false, 5111}, {'O', true, 3},     {'W', true, 4},
+                          {'S', true, 5},     {'P', true, 9},       {'Q', true, 1},     {'Z', true, 16},
+                          {'A', true, 5003},  {'D', true, 5006},    {'X', true, 18},    {'C', true, 19},
+                          {'V', true, 20},    {'2', true, 5258},    {'3', true, 5259},  {'N', false, 0},
+                          {VK_F1, true, 0}};
+    for (const Case& c : cases) {
+        gCommands.clear();
+        if (c.ctrl) Answer({VK_CONTROL});
+        Answer({c.key});
+        INPUT up[2] = {};
+        up[0].type = up[1].type = INPUT_KEYBOARD;
+        up[0].ki.wVk = c.key;
+        up[1].ki.wVk = VK_CONTROL;
+        up[0].ki.dwFlags = up[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(c.ctrl ? 2 : 1, up, sizeof up[0]);
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (TranslateMDISysAccel(gMdiClientWnd, &msg) || TranslateAccelerator(gFrameWnd, gAccelTable, &msg))
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        EXPECT_EQ(gCommands, c.command ? std::vector<UINT>{c.command} : std::vector<UINT>{})
+            << c.key << (c.ctrl ? " with Ctrl" : "");
+    }
+    SetWindowLong(gFrameWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(FrameWndProc));
+}
+
 TEST(StatusTexts, SpecialIdsCopyTheirText) {
     std::strcpy(gSpecialStatusText, "special");
     std::strcpy(gSymbolHoverText, "Oak texture");

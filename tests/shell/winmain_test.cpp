@@ -84,6 +84,10 @@ TEST(Program, StartsShowsItsFrameAfterTheSplashAndEndsOnCtrlQ) {
     EXPECT_EQ(gSeen.frame.right - gSeen.frame.left, GetSystemMetrics(SM_CXSCREEN) - 140);
     EXPECT_EQ(gSeen.frame.bottom - gSeen.frame.top, GetSystemMetrics(SM_CYSCREEN) - 80);
     EXPECT_STREQ(gWorkingDir, DataDir().c_str());
+    // The settings file is found on the working directory.
+    std::string settings = std::string(gWorkingDir) + gIniFileName;
+    EXPECT_EQ(GetPrivateProfileInt("BackgroundColor", "Blue", -1, settings.c_str()), 65535u);
+    EXPECT_EQ(std::string(gHelpFilePath), DataDir() + "\\Moldhlp.HLP");
 
     // Ctrl+Q ran the exit protocol: no design was open, so the host hears "no update".
     ASSERT_EQ(PlatformHeadlessBroadcasts().size(), 1u);

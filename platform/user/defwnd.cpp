@@ -178,6 +178,9 @@ LRESULT WINAPI DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         return LRESULT(n);
     }
     case WM_GETTEXTLENGTH: return LRESULT(hwnd->text.size());
+    // Windows that keep no font of their own keep it in their record.
+    case WM_SETFONT: hwnd->font = reinterpret_cast<HFONT>(wParam); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(hwnd->font);
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_QUERYENDSESSION: return TRUE;
     case WM_PAINT: {

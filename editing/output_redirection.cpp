@@ -2,3 +2,6 @@
 
 uint8_t gDrawToOutputDC = 0;
 HDC gOutputDC = nullptr;
+float gOutputScaleX = 1.0f;
+float gOutputScaleY = 1.0f;
+uint8_t gOutputIsMetafile = 0;

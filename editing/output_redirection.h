@@ -7,3 +7,8 @@
 
 extern uint8_t gDrawToOutputDC;  // set while drawing goes to gOutputDC
 extern HDC gOutputDC;
+// Scale of view units to output units while drawing is redirected, and
+// whether the output is a metafile (else a printer).
+extern float gOutputScaleX;
+extern float gOutputScaleY;
+extern uint8_t gOutputIsMetafile;

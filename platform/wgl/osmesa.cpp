@@ -82,7 +82,9 @@ bool BindContext(HGLRC ctx) {
 // the renderer sets its viewport to the client size before drawing. So the
 // buffer covers at least the screen (and any larger client area it has seen):
 // a frame drawn with viewport (0, 0, client) always fits, in the bottom-left
-// corner. It only ever grows, when the context is made current.
+// corner. It only ever grows: when the context is made current, and after a
+// swap that found the client larger than the buffer (a window larger than the
+// screen), so the next frame fits.
 void EnsureBufferCovers(HGLRC ctx, SIZE client) {
     GLint maxWidth = 4096, maxHeight = 4096;
     OSMesaGetIntegerv(OSMESA_MAX_WIDTH, &maxWidth);
@@ -224,6 +226,13 @@ BOOL WINAPI SwapBuffers(HDC hdc) {
     if (!ctx || ctx->buffer.empty()) return FALSE;
     // OSMesa writes the frame into the buffer when it is flushed.
     if (ctx == gCurrentContext) glFinish();
-    // The buffer is not regrown here: that would discard the frame the caller may still read back.
-    return PresentBuffer(ctx, hwnd) ? TRUE : FALSE;
+    if (!PresentBuffer(ctx, hwnd)) return FALSE;
+    // A frame larger than the buffer was cut off anyway; otherwise the buffer,
+    // which the caller may still read back, stays as it is.
+    SIZE client = ClientSize(hwnd);
+    if (client.cx > ctx->width || client.cy > ctx->height) {
+        EnsureBufferCovers(ctx, client);
+        if (ctx == gCurrentContext && !BindContext(ctx)) return FALSE;
+    }
+    return TRUE;
 }

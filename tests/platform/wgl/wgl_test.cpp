@@ -229,6 +229,27 @@ TEST_F(WglWindow, FramesFollowTheClientSizeAfterResizes) {
     }
 }
 
+// A window larger than the screen: its first frame may be cut off, the next is whole.
+TEST_F(WglWindow, AWindowLargerThanTheScreenGetsWholeFrames) {
+    MakeContext();
+    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    const int w = screenW + 60, h = screenH + 40;
+    MoveWindow(frame, 0, 0, w + 20, h + 20, FALSE);
+    MoveWindow(render, 0, 0, w, h, FALSE);
+    ValidateRect(frame, nullptr);
+    ValidateRect(render, nullptr);
+    for (int frameNo = 0; frameNo < 2; ++frameNo) {
+        BeginFrame(RGB(0, 0, 255));
+        DrawTopLeftTriangle();
+        Swap();
+    }
+    HDC readDC = GetDC(render);
+    EXPECT_EQ(GetPixel(readDC, 1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(readDC, w - 1, 1), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(readDC, w - 1, h - 1), RGB(0, 0, 255));
+    ReleaseDC(render, readDC);
+}
+
 // Only the visible part of the client is written: here the render window
 // lies in a smaller container and hangs over its right and bottom edges.
 TEST_F(WglWindow, SwapIsClippedToWhatIsVisible) {

@@ -174,7 +174,8 @@ LRESULT DefaultDialogHandling(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (s && s->lastFocus && PlatformIsWindow(s->lastFocus) && UiIsDescendant(hwnd, s->lastFocus)) SetFocus(s->lastFocus);
         else if (!GetFocus() || !UiIsDescendant(hwnd, GetFocus())) FocusControl(hwnd, FirstTabItem(hwnd));
         return 0;
-    case WM_GETFONT: return s ? LRESULT(s->font) : 0;
+    case WM_GETFONT: return s ? LRESULT(s->font) : LRESULT(hwnd->font);
+    case WM_SETFONT: hwnd->font = reinterpret_cast<HFONT>(wParam); return 0;
     case WM_NCDESTROY:
         if (s) {
             if (s->ownFont) DeleteObject(s->font);
@@ -225,6 +226,21 @@ HFONT UiDefaultFont() {
 HFONT UiWindowFont(HWND hwnd) {
     if (PlatformIsWindow(hwnd) && hwnd->font) return hwnd->font;
     return UiDefaultFont();
+}
+
+bool UiFontMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (msg == WM_GETFONT) {
+        *result = LRESULT(hwnd->font);
+        return true;
+    }
+    if (msg != WM_SETFONT) return false;
+    hwnd->font = reinterpret_cast<HFONT>(wParam);
+    if (lParam) {
+        InvalidateRect(hwnd, nullptr, TRUE);
+        UpdateWindow(hwnd);
+    }
+    *result = 0;
+    return true;
 }
 
 void UiNotifyParent(HWND control, int code) {

@@ -62,6 +62,8 @@ bool UiMenuTracking();
 
 // ---- Controls and drawing
 HFONT UiDefaultFont();
+// WM_SETFONT / WM_GETFONT of the layer's controls: the font lives in the window record.
+bool UiFontMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
 HFONT UiWindowFont(HWND hwnd);
 // Registers one of the layer's own window classes.
 void UiRegisterLayerClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor, int wndExtra = 0);

@@ -167,6 +167,8 @@ void PaintButton(HWND hwnd, HDC hdc) {
 }
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT fontResult = 0;
+    if (UiFontMessage(hwnd, msg, wParam, lParam, &fontResult)) return fontResult;
     ButtonState* s = StateOf(hwnd);
     switch (msg) {
     case WM_NCCREATE:
@@ -287,6 +289,8 @@ void DrawIcon32(HDC hdc, int x, int y, HICON icon) {
 }
 
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT fontResult = 0;
+    if (UiFontMessage(hwnd, msg, wParam, lParam, &fontResult)) return fontResult;
     StaticState* s = static_cast<StaticState*>(hwnd->ui);
     UINT type = hwnd->style & SS_TYPEMASK;
     switch (msg) {

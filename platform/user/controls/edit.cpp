@@ -309,6 +309,8 @@ void Char(HWND hwnd, char ch) {
 }
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT fontResult = 0;
+    if (UiFontMessage(hwnd, msg, wParam, lParam, &fontResult)) return fontResult;
     EditState* s = StateOf(hwnd);
     switch (msg) {
     case WM_NCCREATE: {
@@ -348,11 +350,6 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return LRESULT(n);
     }
     case WM_GETTEXTLENGTH: return LRESULT(s->text.size());
-    case WM_SETFONT: {
-        LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        if (lParam) Redraw(hwnd);
-        return r;
-    }
     case WM_SETREDRAW:
         DefWindowProc(hwnd, msg, wParam, lParam);
         if (wParam) InvalidateRect(hwnd, nullptr, TRUE);

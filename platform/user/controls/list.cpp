@@ -184,6 +184,8 @@ void ListSelect(HWND hwnd, int index, bool notify) {
 }
 
 LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT fontResult = 0;
+    if (UiFontMessage(hwnd, msg, wParam, lParam, &fontResult)) return fontResult;
     ListState* s = StateOf(hwnd);
     LRESULT r = 0;
     if (s && CommonMessage(hwnd, s, msg, wParam, lParam, (hwnd->style & LBS_SORT) != 0, &r)) return r;
@@ -380,6 +382,8 @@ LRESULT CALLBACK DropListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT fontResult = 0;
+    if (UiFontMessage(hwnd, msg, wParam, lParam, &fontResult)) return fontResult;
     ListState* s = StateOf(hwnd);
     if (UINT lb = ToListMessage(msg)) {
         LRESULT r = -1;

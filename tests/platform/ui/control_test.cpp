@@ -91,6 +91,19 @@ TEST_F(ControlTest, MultiLineEditLinesAndNotifications) {
     EXPECT_EQ(b, 4u);
 }
 
+TEST_F(ControlTest, ControlsKeepTheFontTheyAreGiven) {
+    HFONT font = CreateFont(-20, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    for (const char* cls : {"EDIT", "BUTTON", "STATIC", "LISTBOX", "COMBOBOX"}) {
+        HWND c = CreateWindow(cls, "x", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, parent, nullptr, nullptr, nullptr);
+        ASSERT_NE(c, nullptr) << cls;
+        EXPECT_EQ(SendMessage(c, WM_GETFONT, 0, 0), 0) << cls;
+        SendMessage(c, WM_SETFONT, WPARAM(font), TRUE);
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(c, WM_GETFONT, 0, 0)), font) << cls;
+        DestroyWindow(c);
+    }
+    DeleteObject(font);
+}
+
 TEST_F(ControlTest, SingleLineEditLimitsAndDropsLineBreaks) {
     HWND edit = CreateWindow("EDIT", "start", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 100, 20, parent,
                              reinterpret_cast<HMENU>(8), nullptr, nullptr);

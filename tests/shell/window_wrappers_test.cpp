@@ -132,6 +132,24 @@ TEST_F(WithView, RedirectedArcsGoToTheOutputDC) {
     ReleaseDC(view, screen);
 }
 
+TEST_F(WithView, CursorInLogicalUnitsOfTheView) {
+    MoveWindow(view, 200, 100, 64, 64, TRUE);
+    HDC dc = GetDC(view);
+    SetWindowOrgEx(dc, -30, 40, nullptr);  // kept by the view's own DC
+    ReleaseDC(view, dc);
+    SetCursorPos(210, 105);
+    POINT client = {210, 105};
+    ScreenToClient(view, &client);
+    POINT p = {0, 0};
+    GetViewCursorPos(&p);
+    EXPECT_EQ(p.x, client.x - 30);
+    EXPECT_EQ(p.y, client.y + 40);
+    POINT untouched = {7, 7};
+    GetWindowCursorPos(nullptr, &untouched);
+    EXPECT_EQ(untouched.x, 7);
+    GetWindowCursorPos(view, nullptr);
+}
+
 TEST_F(WithView, TextHelpersWithAndWithoutADC) {
     uint16_t metrics[4] = {9, 9, 9, 9};
     GetDcTextMetrics(nullptr, metrics);

@@ -5,6 +5,7 @@
 
 #include "model/bounds.h"
 #include "model/document.h"
+#include "model/globals.h"
 
 ObjectRecord* CreateObject(uint16_t type, uint8_t closed, uint8_t flag, const uint16_t colourA[3],
                            const uint16_t colourC[3], float lineWidth, uint16_t lineStyle,
@@ -287,9 +288,13 @@ bool GetSelectedWallSegment(ObjectRecord* wall, PointRecord** a, PointRecord** b
         }
     }
     if (!first || !second) return false;
-    // Doors and windows on the segment must be removed first; the message
-    // that says so comes with the wall-segment delete.
-    if (SegmentHasOpenings(wall, first, second)) return false;
+    if (SegmentHasOpenings(wall, first, second)) {
+        MessageBox(nullptr,
+                   "This wall segment contains windows or doors.  All windows and doors must be "
+                   "removed from the wall segment before it can be deleted.",
+                   gAppTitle, MB_ICONINFORMATION | MB_TASKMODAL);
+        return false;
+    }
     *a = first;
     *b = second;
     return true;

@@ -257,3 +257,30 @@ void ComputeDrawingExtents(DesignSettings* settings) {
     settings->gridOriginZ = ClampInto(settings->gridOriginZ, settings->extentTop,
                                       settings->extentBottom);
 }
+
+void ComputeDrawingExtentsFromGridSize(DesignSettings* settings) {
+    if (!settings) return;
+    float width = settings->gridWidth;
+    float depth = settings->gridDepth;
+    if (settings->paperUnit == 2) {
+        width = InchesToFeet(MetresToInches(width));
+        depth = InchesToFeet(MetresToInches(depth));
+    }
+    constexpr float kLargest = 100.0f;
+    if (width > kLargest || depth > kLargest) {
+        MessageBox(nullptr, "The grid size is too large.  The maximum grid size will be used.",
+                   gAppTitle, MB_ICONINFORMATION | MB_TASKMODAL);
+        if (width > kLargest) width = kLargest;
+        if (depth > kLargest) depth = kLargest;
+    }
+    width = FeetToInches(width);
+    depth = FeetToInches(depth);
+    settings->extentTop = -depth;
+    settings->extentBottom = depth;
+    settings->extentLeft = -width;
+    settings->extentRight = width;
+    settings->gridOriginX = ClampInto(settings->gridOriginX, settings->extentLeft,
+                                      settings->extentRight);
+    settings->gridOriginZ = ClampInto(settings->gridOriginZ, settings->extentTop,
+                                      settings->extentBottom);
+}

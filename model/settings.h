@@ -21,5 +21,10 @@ void SetStyleFlagsReadout(DesignSettings* settings);
 // the grid origin is clamped into them.
 void ComputeDrawingExtents(DesignSettings* settings);
 
+// Extents of plus and minus the user-defined grid size (feet, or metres
+// when the paper unit is 2), each at most 100 feet, converted to inches; a
+// larger size is reported and cut.
+void ComputeDrawingExtentsFromGridSize(DesignSettings* settings);
+
 // The 72 colours of a new design's colour table.
 extern const uint32_t kDefaultColourTable[72];

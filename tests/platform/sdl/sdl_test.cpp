@@ -415,6 +415,44 @@ TEST_F(SdlBackend, DesktopCloseMoveAndResizeReachTheLayer) {
         << "first difference at screen (" << first.x << ", " << first.y << ")";
 }
 
+// Another X client taking the keyboard focus deactivates the layer's windows
+// and releases held keys; the focus coming back activates the window again.
+TEST_F(SdlBackend, DesktopFocusChangesActivateAndDeactivate) {
+    HWND top = CreateWindowEx(0, "SdlTestFrame", "managed", WS_POPUP | WS_CAPTION | WS_SYSMENU, 320, 40, 120, 90,
+                              nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(top, nullptr);
+    ShowWindow(top, SW_SHOW);
+    RECT wr;
+    GetWindowRect(top, &wr);
+    Window ours = 0;
+    ASSERT_TRUE(PumpUntil([&] { return (ours = XWindowAt(wr)) != 0; }, 3000));
+
+    Window theirs = XCreateSimpleWindow(probe, DefaultRootWindow(probe), 500, 380, 40, 40, 0, 0, 0);
+    XMapWindow(probe, theirs);
+    XSync(probe, False);
+    PumpUntil([&] { return XWindowAt(RECT{500, 380, 540, 420}) != 0; }, 3000);
+
+    XSetInputFocus(probe, ours, RevertToParent, CurrentTime);
+    XFlush(probe);
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == top; })) << "focus in did not activate";
+    KeyCode shift = XKeysymToKeycode(probe, XStringToKeysym("Shift_L"));
+    XTestFakeKeyEvent(probe, shift, True, 0);
+    XFlush(probe);
+    ASSERT_TRUE(PumpUntil([] { return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0; })) << "shift never went down";
+
+    XSetInputFocus(probe, theirs, RevertToParent, CurrentTime);
+    XFlush(probe);
+    EXPECT_TRUE(PumpUntil([] { return GetActiveWindow() == nullptr; })) << "focus out did not deactivate";
+    EXPECT_EQ(GetAsyncKeyState(VK_SHIFT) & 0x8000, 0) << "a held key stayed down";
+    XTestFakeKeyEvent(probe, shift, False, 0);
+
+    XSetInputFocus(probe, ours, RevertToParent, CurrentTime);
+    XFlush(probe);
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == top; })) << "focus back did not activate";
+    XDestroyWindow(probe, theirs);
+    DestroyWindow(top);
+}
+
 // A cursor resource becomes the X cursor with its picture and hot spot.
 TEST_F(SdlBackend, ResourceCursorShowsWithItsHotSpot) {
     static const char* const rows[] = {

@@ -88,20 +88,9 @@ INT_PTR CALLBACK BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (has) EndDialog(hwnd, id);
         return TRUE;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        if (info) {
-            HWND icon = GetDlgItem(hwnd, kIconId);
-            if (icon) {
-                RECT r;
-                GetWindowRect(icon, &r);
-                POINT p{r.left, r.top};
-                ScreenToClient(hwnd, &p);
-                DrawBoxIcon(hdc, p.x, p.y, info->type & MB_ICONMASK);
-            }
-        }
-        EndPaint(hwnd, &ps);
+    case WM_DRAWITEM: {
+        const DRAWITEMSTRUCT* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (info && dis && dis->CtlID == UINT(kIconId)) DrawBoxIcon(dis->hDC, dis->rcItem.left, dis->rcItem.top, info->type & MB_ICONMASK);
         return TRUE;
     }
     default: return FALSE;

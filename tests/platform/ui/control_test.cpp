@@ -209,6 +209,16 @@ TEST_F(ControlTest, ScrollBarRangesPositionsAndNotifications) {
     EXPECT_EQ(GetScrollPos(view, SB_HORZ), -4);
     EXPECT_EQ(GetScrollPos(view, SB_VERT), 0);
     EXPECT_EQ(GetScrollPos(sb, SB_CTL), 25);
+    // A click on a window's own scroll bar reaches the window with no control in lParam.
+    gNotes.clear();
+    RECT vr;
+    GetWindowRect(view, &vr);
+    QueueClick(POINT{vr.right - 4, vr.bottom - 4});  // right arrow of the horizontal bar
+    RunUntilIdle();
+    ASSERT_FALSE(gNotes.empty());
+    EXPECT_EQ(gNotes[0].msg, UINT(WM_HSCROLL));
+    EXPECT_EQ(LOWORD(gNotes[0].wParam), SB_LINERIGHT);
+    EXPECT_EQ(gNotes[0].lParam, 0);
 }
 
 TEST_F(ControlTest, TooltipShowsAfterItsDelayOverASubclassedTool) {

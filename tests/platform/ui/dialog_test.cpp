@@ -39,7 +39,7 @@ struct Result {
     bool gotInit = false;
 };
 Result gResult;
-bool gUseDlgMsgResult = false;
+std::vector<DRAWITEMSTRUCT> gDrawn;
 
 INT_PTR CALLBACK DialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
@@ -70,6 +70,15 @@ INT_PTR CALLBACK DialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         return FALSE;
+    case WM_USER + 5:
+        // A dialog procedure answers through DWL_MSGRESULT and returns TRUE.
+        SetWindowLong(dlg, DWL_MSGRESULT, 1234);
+        return TRUE;
+    case WM_DRAWITEM: {
+        const DRAWITEMSTRUCT* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        gDrawn.push_back(*dis);
+        return TRUE;
+    }
     default: return FALSE;
     }
 }
@@ -171,6 +180,46 @@ TEST_F(DialogTest, MissingTemplateFailsAndModelessDialogsKeepRunning) {
             DispatchMessage(&msg);
         }
     EXPECT_EQ(GetFocus(), GetDlgItem(dlg, kList));
+    DestroyWindow(dlg);
+}
+
+TEST_F(DialogTest, MessageResultsOwnerDrawingAndPaintedChecks) {
+    HWND dlg = CreateDialog(nullptr, MAKEINTRESOURCE(1005), nullptr, DialogProc);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(SendMessage(dlg, WM_USER + 5, 0, 0), 1234);
+    EXPECT_EQ(SendMessage(dlg, WM_USER + 6, 0, 0), 0);
+
+    gDrawn.clear();
+    HWND owner = CreateWindow("BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 5, 5, 30, 20, dlg,
+                              reinterpret_cast<HMENU>(40), nullptr, nullptr);
+    UpdateWindow(owner);
+    ASSERT_EQ(gDrawn.size(), 1u);
+    EXPECT_EQ(gDrawn[0].CtlType, UINT(ODT_BUTTON));
+    EXPECT_EQ(gDrawn[0].CtlID, 40u);
+    EXPECT_EQ(gDrawn[0].hwndItem, owner);
+    EXPECT_EQ(gDrawn[0].rcItem.right, 30);
+
+    // A check mark shows on screen once the box is checked.
+    HWND box = GetDlgItem(dlg, kCheck);
+    RunUntilIdle();
+    RECT r;
+    GetWindowRect(box, &r);
+    auto snapshot = [&] {
+        HDC screen = GetDC(nullptr);
+        std::vector<COLORREF> px;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.left + 13; ++x) px.push_back(GetPixel(screen, x, y));
+        ReleaseDC(nullptr, screen);
+        return px;
+    };
+    std::vector<COLORREF> before = snapshot();
+    CheckDlgButton(dlg, kCheck, BST_CHECKED);
+    RunUntilIdle();
+    std::vector<COLORREF> after = snapshot();
+    EXPECT_NE(before, after);
+    CheckDlgButton(dlg, kCheck, BST_UNCHECKED);
+    RunUntilIdle();
+    EXPECT_EQ(snapshot(), before);
     DestroyWindow(dlg);
 }
 

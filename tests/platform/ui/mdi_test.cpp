@@ -209,6 +209,37 @@ TEST_F(MdiTest, TheMaximisedChildsBarItemsRestoreAndClose) {
     EXPECT_EQ(Active(), nullptr);
 }
 
+TEST_F(MdiTest, CaptionButtonsMaximiseAndClose) {
+    HWND a = Create("A", WS_VISIBLE | WS_OVERLAPPEDWINDOW);
+    HWND b = Create("B", WS_VISIBLE | WS_OVERLAPPEDWINDOW);
+    int frameW = GetSystemMetrics(SM_CXFRAME);
+    int size = GetSystemMetrics(SM_CYCAPTION) - 5;
+    auto button = [&](HWND child, int index) {  // 0 close, 1 maximise, 2 minimise
+        RECT wr;
+        GetWindowRect(child, &wr);
+        int right = wr.right - frameW - 2 - index * (size + 2);
+        return POINT{right - size / 2, wr.top + frameW + 2 + size / 2};
+    };
+    QueueClick(button(b, 1));
+    RunUntilIdle();
+    EXPECT_TRUE(IsZoomed(b));
+    EXPECT_EQ(GetMenuItemCount(bar), 10);
+    SendMessage(gClient, WM_MDIRESTORE, WPARAM(b), 0);
+    QueueClick(button(b, 2));
+    RunUntilIdle();
+    EXPECT_TRUE(IsIconic(b));
+    RECT client, icon;
+    GetClientRect(gClient, &client);
+    icon = RectIn(b);
+    EXPECT_EQ(icon.left, 0);
+    EXPECT_EQ(icon.bottom, client.bottom);  // minimised children line the bottom
+    SendMessage(gClient, WM_MDIACTIVATE, WPARAM(a), 0);
+    QueueClick(button(a, 0));
+    RunUntilIdle();
+    EXPECT_FALSE(IsWindow(a));
+    EXPECT_TRUE(IsWindow(b));
+}
+
 TEST_F(MdiTest, CascadeAndTileGeometry) {
     HWND kids[3];
     for (int i = 0; i < 3; ++i) kids[i] = Create("D", WS_VISIBLE | WS_OVERLAPPEDWINDOW);

@@ -491,6 +491,42 @@ TEST_F(SdlBackend, ResourceCursorShowsWithItsHotSpot) {
     XFree(image);
 }
 
+// Text that key translation cannot give (here an accented letter on a key of
+// its own) arrives as single-byte WM_CHAR from the desktop's text input.
+TEST_F(SdlBackend, AccentedTextArrivesAsSingleByteCharacters) {
+    int minCode = 0, maxCode = 0;
+    XDisplayKeycodes(probe, &minCode, &maxCode);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(probe, KeyCode(minCode), maxCode - minCode + 1, &perCode);
+    ASSERT_NE(map, nullptr);
+    int spare = 0;
+    for (int code = maxCode; code >= minCode && !spare; --code)
+        if (map[(code - minCode) * perCode] == NoSymbol) spare = code;
+    XFree(map);
+    ASSERT_NE(spare, 0) << "no spare keycode";
+    KeySym eacute = XStringToKeysym("eacute");
+    XChangeKeyboardMapping(probe, spare, 1, &eacute, 1);
+    XSync(probe, False);
+    PumpUntil([] { return false; }, 200);  // the keymap change reaches the back end
+
+    POINT at = ChildScreen(5, 5);
+    FakeMotion(at.x, at.y);
+    ASSERT_TRUE(PumpUntil([&] { return SawMessage(child, WM_MOUSEMOVE, 5, 5); })) << Describe();
+    SetFocus(frame);
+    gKeys.clear();
+    XTestFakeKeyEvent(probe, KeyCode(spare), True, 0);
+    XTestFakeKeyEvent(probe, KeyCode(spare), False, 0);
+    XFlush(probe);
+    EXPECT_TRUE(PumpUntil([] {
+        for (const auto& k : gKeys)
+            if (k.first == WM_CHAR && k.second == 0xE9) return true;
+        return false;
+    })) << "no WM_CHAR 0xE9";
+    int chars = 0;
+    for (const auto& k : gKeys) chars += k.first == WM_CHAR;
+    EXPECT_EQ(chars, 1) << "the character arrived more than once";
+}
+
 TEST_F(SdlBackend, BroadcastReachesAnotherXClient) {
     Display* other = XOpenDisplay(nullptr);
     ASSERT_NE(other, nullptr);

@@ -33,12 +33,17 @@ struct DibView {
     int colours;
 };
 
-bool ParseDib(const std::vector<uint8_t>& data, DibView* view) {
+// The bitmap after its 14-byte file header, copied to aligned storage.
+bool ParseDib(const std::vector<uint8_t>& data, std::vector<uint32_t>* body, DibView* view) {
     if (data.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) return false;
     BITMAPFILEHEADER fh;
     std::memcpy(&fh, data.data(), sizeof fh);
     if (fh.bfType != 0x4D42) return false;
-    const auto* ih = reinterpret_cast<const BITMAPINFOHEADER*>(data.data() + sizeof fh);
+    const size_t bodySize = data.size() - sizeof fh;
+    body->assign((bodySize + 3) / 4, 0);
+    std::memcpy(body->data(), data.data() + sizeof fh, bodySize);
+    const auto* base = reinterpret_cast<const uint8_t*>(body->data());
+    const auto* ih = reinterpret_cast<const BITMAPINFOHEADER*>(base);
     if (ih->biSize < sizeof(BITMAPINFOHEADER) || ih->biCompression != BI_RGB || ih->biPlanes != 1) return false;
     int64_t width = ih->biWidth, height = ih->biHeight < 0 ? -int64_t(ih->biHeight) : ih->biHeight;
     int bpp = ih->biBitCount;
@@ -51,7 +56,7 @@ bool ParseDib(const std::vector<uint8_t>& data, DibView* view) {
     if (tableEnd > data.size() || fh.bfOffBits < tableEnd) return false;
     if (uint64_t(fh.bfOffBits) + stride * uint64_t(height) > data.size()) return false;
     view->info = reinterpret_cast<const BITMAPINFO*>(ih);
-    view->bits = data.data() + fh.bfOffBits;
+    view->bits = base + (fh.bfOffBits - sizeof fh);
     view->width = int(width);
     view->height = int(height);
     view->colours = int(colours);
@@ -80,8 +85,9 @@ HPALETTE PaletteFromTable(const DibView& view) {
 void DrawDibFile(HWND, HDC dc, const char* path) {
     if (!dc || !path) return;
     std::vector<uint8_t> data;
+    std::vector<uint32_t> body;
     DibView view;
-    if (!ReadWholeFile(path, &data) || !ParseDib(data, &view)) return;
+    if (!ReadWholeFile(path, &data) || !ParseDib(data, &body, &view)) return;
     if (!gDibPalette) gDibPalette = PaletteFromTable(view);
     HPALETTE old = gDibPalette ? SelectPalette(dc, gDibPalette, FALSE) : nullptr;
     if (gDibPalette) RealizePalette(dc);

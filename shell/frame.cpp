@@ -38,7 +38,7 @@ namespace {
 constexpr DWORD kChildStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 constexpr const char kTempDesignName[] = "\\MOLDRIX.TMP";
 constexpr const char kSaveForHostFailed[] =
-    "The design could not be written to \"MOLDRIX.TMP\" in the program folder.  "
+    "The design could not be written to \"MOLDRIX.TMP\" in the working folder.  "
     "The program stays open so that the design is not lost.";
 
 HMENU ChildId(int id) { return reinterpret_cast<HMENU>(static_cast<intptr_t>(id)); }

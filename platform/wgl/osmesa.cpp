@@ -111,10 +111,11 @@ bool PresentBuffer(HGLRC ctx, HWND hwnd) {
     PlatformDrawTarget target;
     if (!PlatformQueryDrawTarget(hwnd, false, &target) || !target.surface) return false;
     SIZE client = ClientSize(hwnd);
+    // Columns beyond the buffer, and rows whose GL row is beyond it (the top of
+    // a client taller than the buffer), were never drawn.
     const int width = std::min<int>(client.cx, ctx->width);
-    const int height = std::min<int>(client.cy, ctx->height);
     const PlatformSurface& surface = *target.surface;
-    RECT area{target.origin.x, target.origin.y, target.origin.x + width, target.origin.y + height};
+    RECT area{target.origin.x, target.origin.y, target.origin.x + width, target.origin.y + client.cy};
     RECT changed{0, 0, 0, 0};
     bool any = false;
     for (const RECT& visible : target.visible) {

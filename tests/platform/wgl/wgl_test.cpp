@@ -238,12 +238,15 @@ TEST_F(WglWindow, AWindowLargerThanTheScreenGetsWholeFrames) {
     MoveWindow(render, 0, 0, w, h, FALSE);
     ValidateRect(frame, nullptr);
     ValidateRect(render, nullptr);
-    for (int frameNo = 0; frameNo < 2; ++frameNo) {
-        BeginFrame(RGB(0, 0, 255));
-        DrawTopLeftTriangle();
-        Swap();
-    }
+    BeginFrame(RGB(0, 0, 255));
+    DrawTopLeftTriangle();
+    Swap();
     HDC readDC = GetDC(render);
+    // The first frame shows at least its bottom-left part, which the buffer held.
+    EXPECT_EQ(GetPixel(readDC, 1, h - 1), RGB(0, 0, 255));
+    BeginFrame(RGB(0, 0, 255));
+    DrawTopLeftTriangle();
+    Swap();
     EXPECT_EQ(GetPixel(readDC, 1, 1), RGB(255, 0, 0));
     EXPECT_EQ(GetPixel(readDC, w - 1, 1), RGB(0, 0, 255));
     EXPECT_EQ(GetPixel(readDC, w - 1, h - 1), RGB(0, 0, 255));

@@ -182,7 +182,12 @@ BOOL RegisterWindowClasses(HINSTANCE instance) {
 }
 
 void UnregisterWindowClasses(HINSTANCE instance) {
-    for (const char* name : kRemovedClasses) UnregisterClass(name, instance);
+    for (const char* name : kRemovedClasses) {
+        WNDCLASS wc;
+        bool known = GetClassInfo(instance, name, &wc);
+        // The class brushes were made for the classes; stock brushes ignore DeleteObject.
+        if (UnregisterClass(name, instance) && known && wc.hbrBackground) DeleteObject(wc.hbrBackground);
+    }
 }
 
 void FillPaletteRamp(int16_t lightR, int16_t lightG, int16_t lightB, int16_t darkR, int16_t darkG,

@@ -91,6 +91,7 @@ void FlushAllPending() {
 }
 
 bool SdlStart(std::string* error) {
+    // A desktop program, not a game: keep the desktop's compositor running.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Closing goes through WM_CLOSE; an interrupt from the terminal keeps ending the process.

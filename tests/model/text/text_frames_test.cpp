@@ -1,0 +1,270 @@
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "editing/output_redirection.h"
+#include "model/design_file.h"
+#include "model/design_reader.h"
+#include "model/design_writer.h"
+#include "model/selection.h"
+#include "model/shapes.h"
+#include "model/text/fixture.h"
+#include "model/text_frames.h"
+
+class TextFrameTest : public TextTest {
+protected:
+    HFONT font = nullptr;
+
+    void SetUp() override {
+        TextTest::SetUp();
+        DestroyWindow(gActiveDesignView);
+        gActiveDesignView = CreateWindow("ShapesTestWindow", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400,
+                                         300, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(gActiveDesignView, nullptr);
+        SetPlane(PlaneFront);
+        LOGFONT lf = gTextLogFont;
+        lf.lfHeight = -16;
+        font = CreateFontIndirect(&lf);
+    }
+    void TearDown() override {
+        gDrawToOutputDC = 0;
+        gOutputDC = nullptr;
+        gOutputIsMetafile = 0;
+        gOutputScaleX = gOutputScaleY = 1.0f;
+        TextTest::TearDown();
+        if (font) DeleteObject(static_cast<HGDIOBJ>(font));
+    }
+
+    // A frame whose EDIT covers (left, top)-(right, bottom).
+    ObjectRecord* Frame(const char* text, uint16_t alignment, RECT r = {20, 20, 220, 60},
+                        LayerRecord* into = nullptr) {
+        HWND edit = CreateTextFrameEdit(TextFrameStyleOfAlignment(alignment), r.left, r.top,
+                                        r.right - r.left, r.bottom - r.top, gActiveDesignView);
+        if (!edit) return nullptr;
+        SetWindowText(edit, text);
+        SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        return CreateTextFrameShape(&r, edit, into ? into : layer);
+    }
+    static HWND Edit(const ObjectRecord* frame) { return static_cast<HWND>(frame->typeData); }
+    static std::string Text(HWND edit) {
+        std::string s(size_t(GetWindowTextLength(edit)) + 1, '\0');
+        GetWindowText(edit, &s[0], int(s.size()));
+        s.resize(s.size() - 1);
+        return s;
+    }
+};
+
+TEST_F(TextFrameTest, TextAlignmentAndFontSurviveTheDesignFile) {
+    LOGFONT italic = gTextLogFont;
+    italic.lfItalic = 1;
+    italic.lfHeight = -24;
+    HFONT italicFont = CreateFontIndirect(&italic);
+    ObjectRecord* frame = Frame("abc\r\nsecond line", TextAlignCentre);
+    ASSERT_NE(frame, nullptr);
+    SendMessage(Edit(frame), WM_SETFONT, reinterpret_cast<WPARAM>(italicFont), FALSE);
+    Frame("right", TextAlignRight, {20, 100, 220, 140});
+
+    const char* base = std::getenv("CARVETTE_TEST_OUTPUT");
+    const std::string path = std::string(base && *base ? base : "/tmp") + "/text-frames.zob";
+    std::system(("mkdir -p '" + std::string(base && *base ? base : "/tmp") + "'").c_str());
+    ASSERT_TRUE(WriteDesignFile(path.c_str()));
+    gMergeOnRead = 0;
+    const bool loaded = ReadDesignFile(path.c_str());
+    settings = document.settings;  // the reader replaces the settings block
+    ASSERT_TRUE(loaded);
+    std::vector<ObjectRecord*> frames = LayerObjects();
+    ASSERT_EQ(frames.size(), 2u);
+    HWND edit = Edit(frames[0]);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(Text(edit), "abc\r\nsecond line");
+    EXPECT_EQ(TextFrameAlignmentOfEdit(edit), TextAlignCentre);
+    EXPECT_EQ(GetParent(edit), gActiveDesignView);
+    LOGFONT read = {};
+    ASSERT_EQ(GetObject(reinterpret_cast<HFONT>(SendMessage(edit, WM_GETFONT, 0, 0)), sizeof read, &read),
+              int(sizeof read));
+    EXPECT_EQ(read.lfItalic, 1);
+    EXPECT_EQ(read.lfHeight, -24);
+    EXPECT_STREQ(read.lfFaceName, "Arial");
+    EXPECT_EQ(Text(Edit(frames[1])), "right");
+    EXPECT_EQ(TextFrameAlignmentOfEdit(Edit(frames[1])), TextAlignRight);
+    DeleteObject(static_cast<HGDIOBJ>(italicFont));
+}
+
+TEST_F(TextFrameTest, RecreationKeepsTextAndFontAndChangesOnlyTheAlignment) {
+    struct Case {
+        uint16_t code;
+        uint16_t alignment;
+    };
+    ObjectRecord* frame = Frame("Hello", TextAlignLeft);
+    ASSERT_NE(frame, nullptr);
+    for (Case c : {Case{TextAlignRight, TextAlignRight}, Case{TextAlignCentre, TextAlignCentre},
+                   Case{TextAlignLeft, TextAlignLeft}, Case{7, TextAlignLeft}}) {
+        HWND old = Edit(frame);
+        HWND edit = RecreateTextFrameEdit(old, c.code, frame);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_NE(edit, old);
+        EXPECT_FALSE(IsWindow(old));
+        frame->typeData = edit;
+        EXPECT_EQ(TextFrameAlignmentOfEdit(edit), c.alignment) << c.code;
+        EXPECT_EQ(Text(edit), "Hello");
+        LOGFONT lf = {};
+        GetObject(reinterpret_cast<HFONT>(SendMessage(edit, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+        EXPECT_EQ(lf.lfHeight, -16);
+        // Placed on the frame box: the 3D box shrunk by 3 (the EDIT's own rectangle).
+        RECT r;
+        GetWindowRect(edit, &r);
+        EXPECT_EQ(r.right - r.left, 200);
+        EXPECT_EQ(r.bottom - r.top, 40);
+    }
+    // An empty frame is never re-created.
+    SetWindowText(Edit(frame), "");
+    EXPECT_EQ(RecreateTextFrameEdit(Edit(frame), TextAlignRight, frame), Edit(frame));
+    EXPECT_EQ(TextFrameAlignmentOfEdit(Edit(frame)), TextAlignLeft);
+}
+
+TEST_F(TextFrameTest, FoundOnlyAtTopLevelOfVisibleLayers) {
+    ObjectRecord* frame = Frame("a", TextAlignLeft);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(FindTextFrameByEdit(Edit(frame), 0), frame);
+    EXPECT_EQ(FindTextFrameByEdit(Edit(frame), 1), frame);
+    SetObjectSelection(frame, SelDeselect, 0);
+    EXPECT_EQ(FindTextFrameByEdit(Edit(frame), 1), nullptr);
+    EXPECT_EQ(FindTextFrameByEdit(Edit(frame), 0), frame);
+    layer->visible = 0;
+    EXPECT_EQ(FindTextFrameByEdit(Edit(frame), 0), nullptr);
+    layer->visible = 1;
+    // Inside a group it is not found.
+    ObjectRecord* group = MakeObject(ObjGroup, 0, {});
+    UnlinkObject(frame);
+    group->firstChild = frame;
+    frame->parent = group;
+    frame->layer = layer;
+    EXPECT_EQ(FindTextFrameByEdit(Edit(frame), 0), nullptr);
+}
+
+TEST_F(TextFrameTest, AutoSizeFitsTheFrameToItsLines) {
+    ObjectRecord* frame = Frame("one\r\ntwo\r\nthree", TextAlignLeft);
+    ASSERT_NE(frame, nullptr);
+    HWND edit = Edit(frame);
+    HDC dc = GetDC(edit);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRIC tm = {};
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    ASSERT_EQ(SendMessage(edit, EM_GETLINECOUNT, 0, 0), 3);
+    const float top = frame->bounds2D[0];
+    AutoSizeTextFrame(frame);
+    RECT r;
+    SendMessage(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.bottom - r.top, tm.tmHeight * 3 + 5);
+    EXPECT_FLOAT_EQ(frame->bounds2D[0], top);
+    EXPECT_FLOAT_EQ(frame->bounds2D[2] - frame->bounds2D[0], float(tm.tmHeight * 3 + 5 + 6));
+    // The corners follow in plane order (s0, t0), (s1, t0), (s1, t1), (s0, t1).
+    const std::vector<PointRecord*> p = Points(frame);
+    ExpectNear3(p[0], {17, top, 0});
+    ExpectNear3(p[1], {223, top, 0});
+    ExpectNear3(p[2], {223, top + tm.tmHeight * 3 + 11, 0});
+    ExpectNear3(p[3], {17, top + tm.tmHeight * 3 + 11, 0});
+    EXPECT_FLOAT_EQ(frame->bounds3D[3] - frame->bounds3D[0], float(tm.tmHeight * 3 + 11));
+}
+
+class TextFrameDrawTest : public TextFrameTest {
+protected:
+    HDC memory = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ oldBitmap = nullptr;
+
+    void SetUp() override {
+        TextFrameTest::SetUp();
+        HDC screen = GetDC(gActiveDesignView);
+        memory = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, 800, 400);
+        ReleaseDC(gActiveDesignView, screen);
+        oldBitmap = SelectObject(memory, bitmap);
+        RECT all = {0, 0, 800, 400};
+        FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    void TearDown() override {
+        SelectObject(memory, oldBitmap);
+        DeleteObject(static_cast<HGDIOBJ>(bitmap));
+        DeleteDC(memory);
+        TextFrameTest::TearDown();
+    }
+    // Columns [x0, x1) holding ink in rows [y0, y1).
+    int InkedColumns(int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x) {
+            for (int y = y0; y < y1; ++y) {
+                if (GetPixel(memory, x, y) != RGB(255, 255, 255)) {
+                    ++n;
+                    break;
+                }
+            }
+        }
+        return n;
+    }
+};
+
+TEST_F(TextFrameDrawTest, LinesAreAlignedAsTheEditOnEveryOutput) {
+    struct Case {
+        uint16_t alignment;
+        uint8_t metafile;
+        float scale;
+        int inkFrom, inkTo;  // where the ink must lie (output units)
+        int blankFrom, blankTo;  // and where none may be
+    };
+    // Box: 23..217 across; the text "ii" is narrow.
+    const Case cases[] = {
+        {TextAlignLeft, 0, 1, 23, 60, 120, 217},
+        {TextAlignRight, 0, 1, 180, 218, 23, 150},
+        {TextAlignCentre, 0, 1, 100, 140, 23, 90},
+        {TextAlignRight, 1, 2, 380, 436, 46, 330},
+        {TextAlignLeft, 1, 2, 46, 110, 200, 436},
+    };
+    for (const Case& c : cases) {
+        RECT all = {0, 0, 800, 400};
+        FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        ObjectRecord* frame = Frame("ii", c.alignment);
+        ASSERT_NE(frame, nullptr);
+        gDrawToOutputDC = 1;
+        gOutputDC = memory;
+        gOutputIsMetafile = c.metafile;
+        gOutputScaleX = gOutputScaleY = c.scale;
+        DrawTextFrame(memory, Edit(frame), frame);
+        const int rows = int(100 * c.scale);
+        EXPECT_GT(InkedColumns(c.inkFrom, c.inkTo, 0, rows), 0) << c.alignment << " " << int(c.metafile);
+        EXPECT_EQ(InkedColumns(c.blankFrom, c.blankTo, 0, rows), 0) << c.alignment << " " << int(c.metafile);
+        FreeObject(frame);
+    }
+}
+
+TEST_F(TextFrameDrawTest, ZoomedDrawingBorrowsAScaledFontAndGivesTheEditItsOwnBack) {
+    ObjectRecord* frame = Frame("MMMM\r\nMMMM", TextAlignLeft, {10, 10, 190, 60});
+    ASSERT_NE(frame, nullptr);
+    // Lines one line step apart, a taller step at zoom 2 (positions in view units).
+    auto inkedRows = [&]() {
+        int first = -1, last = -1;
+        for (int y = 0; y < 400; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                if (GetPixel(memory, x, y) != RGB(255, 255, 255)) {
+                    if (first < 0) first = y;
+                    last = y;
+                    break;
+                }
+            }
+        }
+        return last - first;
+    };
+    DrawTextFrame(memory, Edit(frame), frame);
+    const int plain = inkedRows();
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(Edit(frame), WM_GETFONT, 0, 0)), font);
+    RECT all = {0, 0, 800, 400};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    settings->zoom = 2.0f;
+    DrawTextFrame(memory, Edit(frame), frame);
+    const int zoomed = inkedRows();
+    EXPECT_GT(plain, 10);
+    EXPECT_NEAR(zoomed, 2 * plain, 4);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(Edit(frame), WM_GETFONT, 0, 0)), font);
+}

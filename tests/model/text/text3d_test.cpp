@@ -90,3 +90,18 @@ TEST_F(Text3DTest, NothingIsBuiltWithoutAView) {
     EXPECT_TRUE(LayerObjects().empty());
     EXPECT_EQ(gGlyphList, nullptr);
 }
+
+TEST_F(Text3DTest, OffsetOptionJoinsTheCompanionAsOneMoreRow) {
+    BuildTextShapes("I", 0);
+    std::vector<ObjectRecord*> plain = LayerObjects();
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0]->outlineCount, 2);
+    const uint32_t row = plain[0]->pointCount / 2;
+    FreeObject(plain[0]);
+    BuildTextShapes("I", 1);
+    std::vector<ObjectRecord*> offset = LayerObjects();
+    ASSERT_EQ(offset.size(), 1u);
+    EXPECT_EQ(offset[0]->outlineCount, 3);
+    EXPECT_EQ(offset[0]->pointCount, 3 * row);
+    EXPECT_EQ(gUndoObject, offset[0]);
+}

@@ -33,7 +33,8 @@ struct Line {
     size_t length;  // without the line break
 };
 
-std::vector<Line> Lines(const std::string& t) {
+// Paragraphs of the text, split at line breaks.
+std::vector<Line> Paragraphs(const std::string& t) {
     std::vector<Line> out;
     size_t start = 0;
     for (size_t i = 0; i < t.size(); ++i) {
@@ -44,6 +45,45 @@ std::vector<Line> Lines(const std::string& t) {
         }
     }
     out.push_back(Line{start, t.size() - start});
+    return out;
+}
+
+int Extent(HDC hdc, const std::string& s, size_t from, size_t n);
+RECT FormatRect(HWND hwnd);
+
+// The lines the control shows: a multi-line edit without ES_AUTOHSCROLL wraps
+// its paragraphs at spaces to the width of its format rectangle (a word longer
+// than a line is cut where it reaches the edge).
+std::vector<Line> Lines(HWND hwnd) {
+    const std::string& t = StateOf(hwnd)->text;
+    std::vector<Line> paragraphs = Paragraphs(t);
+    if (!Multi(hwnd) || (hwnd->style & ES_AUTOHSCROLL)) return paragraphs;
+    RECT fr = FormatRect(hwnd);
+    int width = fr.right - fr.left - 2;
+    if (width <= 0) return paragraphs;
+    HDC hdc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(hdc, UiWindowFont(hwnd));
+    std::vector<Line> out;
+    for (const Line& p : paragraphs) {
+        size_t pos = p.start, end = p.start + p.length;
+        while (pos < end && Extent(hdc, t, pos, end - pos) > width) {
+            size_t fit = 1;
+            while (pos + fit < end && Extent(hdc, t, pos, fit + 1) <= width) ++fit;
+            size_t cut = fit;
+            for (size_t k = fit; k > 0; --k)
+                if (t[pos + k - 1] == ' ') {
+                    cut = k;
+                    break;
+                }
+            // Spaces at the break stay on the line they end.
+            while (pos + cut < end && t[pos + cut] == ' ') ++cut;
+            out.push_back(Line{pos, cut});
+            pos += cut;
+        }
+        out.push_back(Line{pos, end - pos});
+    }
+    SelectObject(hdc, old);
+    ReleaseDC(hwnd, hdc);
     return out;
 }
 
@@ -128,7 +168,7 @@ void Replace(HWND hwnd, const std::string& with, bool notify) {
 
 size_t PosFromPoint(HWND hwnd, POINT p) {
     EditState* s = StateOf(hwnd);
-    std::vector<Line> lines = Lines(s->text);
+    std::vector<Line> lines = Lines(hwnd);
     RECT fr = FormatRect(hwnd);
     int lh = LineHeight(hwnd);
     int li = Multi(hwnd) ? s->firstLine + (p.y - fr.top) / lh : 0;
@@ -152,7 +192,7 @@ size_t PosFromPoint(HWND hwnd, POINT p) {
 void ScrollToCaret(HWND hwnd) {
     EditState* s = StateOf(hwnd);
     if (!Multi(hwnd)) return;
-    std::vector<Line> lines = Lines(s->text);
+    std::vector<Line> lines = Lines(hwnd);
     int line = int(LineOf(lines, s->caret));
     RECT fr = FormatRect(hwnd);
     int visible = std::max(1, int((fr.bottom - fr.top) / LineHeight(hwnd)));
@@ -176,7 +216,7 @@ void Paint(HWND hwnd) {
     FillRect(hdc, &rc, bg);
     HGDIOBJ old = SelectObject(hdc, UiWindowFont(hwnd));
     SetBkMode(hdc, TRANSPARENT);
-    std::vector<Line> lines = Lines(s->text);
+    std::vector<Line> lines = Lines(hwnd);
     RECT fr = FormatRect(hwnd);
     int lh = LineHeight(hwnd);
     size_t a = std::min(s->anchor, s->caret), b = std::max(s->anchor, s->caret);
@@ -221,7 +261,7 @@ void MoveCaret(HWND hwnd, size_t to, bool extend) {
 void KeyDown(HWND hwnd, WPARAM vk) {
     EditState* s = StateOf(hwnd);
     bool shift = GetKeyState(VK_SHIFT) < 0;
-    std::vector<Line> lines = Lines(s->text);
+    std::vector<Line> lines = Lines(hwnd);
     size_t li = LineOf(lines, s->caret);
     const Line& l = lines[li];
     switch (vk) {
@@ -408,28 +448,28 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case EM_REPLACESEL: Replace(hwnd, lParam ? reinterpret_cast<LPCSTR>(lParam) : "", false); return 0;
-    case EM_GETLINECOUNT: return Multi(hwnd) ? LRESULT(Lines(s->text).size()) : 1;
+    case EM_GETLINECOUNT: return Multi(hwnd) ? LRESULT(Lines(hwnd).size()) : 1;
     case EM_LINEINDEX: {
-        std::vector<Line> lines = Lines(s->text);
+        std::vector<Line> lines = Lines(hwnd);
         long li = long(intptr_t(wParam));
         if (li < 0) li = long(LineOf(lines, s->caret));
         if (size_t(li) >= lines.size()) return -1;
         return LRESULT(lines[size_t(li)].start);
     }
     case EM_LINEFROMCHAR: {
-        std::vector<Line> lines = Lines(s->text);
+        std::vector<Line> lines = Lines(hwnd);
         long c = long(intptr_t(wParam));
         return LRESULT(LineOf(lines, c < 0 ? s->caret : std::min(size_t(c), s->text.size())));
     }
     case EM_LINELENGTH: {
-        std::vector<Line> lines = Lines(s->text);
+        std::vector<Line> lines = Lines(hwnd);
         long c = long(intptr_t(wParam));
         if (c < 0) return 0;
         return LRESULT(lines[LineOf(lines, std::min(size_t(c), s->text.size()))].length);
     }
     case EM_GETLINE: {
         // The first word of the buffer holds its size; no terminating NUL is written.
-        std::vector<Line> lines = Lines(s->text);
+        std::vector<Line> lines = Lines(hwnd);
         char* buf = reinterpret_cast<char*>(lParam);
         if (!buf) return 0;
         size_t li = Multi(hwnd) ? size_t(wParam) : 0;

@@ -104,6 +104,33 @@ TEST_F(ControlTest, ControlsKeepTheFontTheyAreGiven) {
     DeleteObject(font);
 }
 
+TEST_F(ControlTest, MultiLineEditWrapsAtSpacesUnlessItScrollsSideways) {
+    const char* text = "one two three four five six seven eight nine ten";
+    HWND wrap = CreateWindow("EDIT", text, WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 10, 60, 200, parent, nullptr,
+                             nullptr, nullptr);
+    HWND wide = CreateWindow("EDIT", text, WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL, 10, 10, 60, 200,
+                             parent, nullptr, nullptr, nullptr);
+    EXPECT_EQ(SendMessage(wide, EM_GETLINECOUNT, 0, 0), 1);
+    LRESULT count = SendMessage(wrap, EM_GETLINECOUNT, 0, 0);
+    ASSERT_GT(count, 2);
+    // The lines put together give the text back, and every break is after a space.
+    std::string joined;
+    for (LRESULT i = 0; i < count; ++i) {
+        char line[64];
+        WORD size = sizeof line;
+        std::memcpy(line, &size, sizeof size);
+        LRESULT n = SendMessage(wrap, EM_GETLINE, WPARAM(i), LPARAM(line));
+        ASSERT_GT(n, 0);
+        if (i + 1 < count) {
+            EXPECT_EQ(line[n - 1], ' ');
+        }
+        joined.append(line, size_t(n));
+        EXPECT_EQ(SendMessage(wrap, EM_LINEINDEX, WPARAM(i), 0) + n,
+                  i + 1 < count ? SendMessage(wrap, EM_LINEINDEX, WPARAM(i + 1), 0) : LRESULT(std::strlen(text)));
+    }
+    EXPECT_EQ(joined, text);
+}
+
 TEST_F(ControlTest, SingleLineEditLimitsAndDropsLineBreaks) {
     HWND edit = CreateWindow("EDIT", "start", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 100, 20, parent,
                              reinterpret_cast<HMENU>(8), nullptr, nullptr);

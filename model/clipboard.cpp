@@ -3,11 +3,11 @@
 #include "model/design_reader.h"
 #include "model/design_writer.h"
 #include "model/document.h"
-#include "model/object_copy.h"
+#include "model/arrange.h"
 #include "model/records.h"
 #include "model/selection.h"
 #include "model/stream.h"
-#include "model/vertex_transforms.h"
+#include "model/dispatch.h"
 #include "platform/win32.h"
 
 float gPasteOffset = 0.0f;
@@ -28,17 +28,6 @@ void CopySelection() {
     ClearStreamError();
     gStreamMemoryMode = 0;
     gStreamOffset = 0;
-}
-
-// OpMove over the object and its members: selected, unlocked points move in
-// the plane axes; bounds and texture coordinates follow.
-static void MoveSelectedObject(ObjectRecord* object, const TransformRecord* move) {
-    MoveSelectedVertices(object, move);
-    if (object->type == ObjWall) return;  // its members are its openings
-    for (ObjectRecord* child = object->firstChild; child; child = child->next) {
-        MoveSelectedObject(child, move);
-    }
-    if (object->type == ObjGroup) ComputeObjectBounds(object);
 }
 
 void PasteSelection() {
@@ -76,26 +65,13 @@ void PasteSelection() {
     default: break;
     }
     gPasteOffset += kPasteStep;
-    for (LayerRecord* l = doc->firstLayer; l; l = l->next) {
-        for (ObjectRecord* object = l->firstObject; object; object = object->next) {
-            if (IsObjectSelected(object)) MoveSelectedObject(object, &move);
-        }
-    }
+    ApplyToAllLayers(doc->firstLayer, 1, OpMove, &move);
     InvalidateRect(gActiveDesignView, nullptr, TRUE);
 }
 
 void CutCommand() {
     CopySelection();
-    DocumentContext* doc = gActiveDocument;
-    if (doc) {
-        for (LayerRecord* layer = doc->firstLayer; layer; layer = layer->next) {
-            for (ObjectRecord* object = layer->firstObject; object;) {
-                ObjectRecord* next = object->next;
-                if (IsObjectSelected(object)) DeleteObject(object);
-                object = next;
-            }
-        }
-    }
+    if (gActiveDocument) ApplyToSelectedObjects(gActiveDocument->firstLayer, OpDelete, nullptr);
     gPasteOffset = 0.0f;
 }
 

@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/arrange.h"
 #include "model/camera.h"
 #include "model/design_file.h"
+#include "model/dispatch.h"
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/layers.h"
@@ -280,6 +282,43 @@ static bool ReadWallOpenings(ObjectRecord* wall) {
     return StreamOk();
 }
 
+// Set once a dimension and its label were grouped anew during a read.
+static uint8_t gDimensionsRegrouped = 0;
+
+// A dimension read with its label forms a new group with it, as the
+// dimension tool made them; everything else ends deselected.
+static void GroupDimensionWithLabel(ObjectRecord* dimension, ObjectRecord* label) {
+    // Selection needs the design view; without it the group would take
+    // whatever the file left selected.
+    if (!gActiveDesignView) return;
+    LayerRecord* first = gActiveDocument ? gActiveDocument->firstLayer : nullptr;
+    SetSelectionAll(first, SelDeselect, 0);
+    SetObjectSelection(dimension, SelSelect, 0);
+    SetObjectSelection(label, SelSelect, 0);
+    gGroupNestingExceeded = 0;
+    gSelectedCount = 0;
+    ApplyToAllLayers(first, 1, OpCheckGroupDepth, nullptr);
+    if (gGroupNestingExceeded) return;
+    gNewGroup = nullptr;
+    gSelectedCount = 0;
+    ApplyToSelectedObjects(first, OpCountSelected, nullptr);
+    if (gSelectedCount >= 2) {
+        ApplyToSelectedObjects(first, CmdGroup, nullptr);
+        gDimensionsRegrouped = 1;
+    }
+}
+
+// Groups left without members: a group led by a linear dimension travels
+// without group tags, so its members come back regrouped elsewhere. Only
+// after such a regrouping; otherwise the design keeps what the file held.
+static void FreeMemberlessGroups(LayerRecord* layer) {
+    for (ObjectRecord* object = layer ? layer->firstObject : nullptr; object;) {
+        ObjectRecord* next = object->next;
+        if (object->type == ObjGroup && !object->firstChild) FreeObject(object);
+        object = next;
+    }
+}
+
 static bool ReadDimensionData(ObjectRecord* dimension) {
     DimensionRecord* record = static_cast<DimensionRecord*>(std::calloc(1, sizeof(DimensionRecord)));
     uint16_t tag = 0;
@@ -312,6 +351,7 @@ static bool ReadDimensionData(ObjectRecord* dimension) {
             ComputeObjectBounds(label);
         }
     }
+    if (label) GroupDimensionWithLabel(dimension, label);
     uint32_t styleFlags = 0;
     float plus = 0.0f;
     float minus = 0.0f;
@@ -463,6 +503,7 @@ bool ReadDesignFile(const char* path) {
     gStreamMemoryMode = 0;
     ClearStreamError();
     BeginStreamFileBuffering();
+    gDimensionsRegrouped = 0;
     gDesignReadDamaged = 0;
 
     if (!ReadDesignHeader() || gDesignMagic != DesignMagic) {
@@ -494,6 +535,11 @@ bool ReadDesignFile(const char* path) {
     // A design without a layer never replaces the open one.
     const bool keep =
         (complete || (gRecordsEndedEarly && StreamOk())) && staged.currentLayer != nullptr;
+    if (keep && gDimensionsRegrouped) {
+        for (LayerRecord* layer = staged.firstLayer; layer; layer = layer->next) {
+            FreeMemberlessGroups(layer);
+        }
+    }
     gActiveDocument = doc;
     EndStreamFileBuffering();
     CloseHandle(file);
@@ -523,5 +569,7 @@ bool ReadDesignFile(const char* path) {
         ReportUnrecognizedFormat();
         return false;
     }
-    return keep && doc->currentLayer != nullptr;
+    if (!keep || !doc->currentLayer) return false;
+    ApplyToAllLayers(doc->firstLayer, 0, OpHideTextWindow, nullptr);
+    return true;
 }

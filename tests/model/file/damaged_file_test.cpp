@@ -206,7 +206,9 @@ TEST_F(DamagedFileTest, NestedRecordsOfTheWrongTypeGetNoForeignTypeData) {
     Bytes dimension = SaveOther("dim.zob", [&] { Dimension(AddLayer("N"), ObjLinearDimension, true); });
     dimension[TypeDataAt(2) + 2 + 1] = ObjWall;
     ASSERT_TRUE(ReadBytes(dimension));
-    auto* record = static_cast<DimensionRecord*>(document.firstLayer->firstObject->typeData);
+    ObjectRecord* group = document.firstLayer->firstObject;
+    ASSERT_NE(group->firstChild, nullptr);
+    auto* record = static_cast<DimensionRecord*>(group->firstChild->typeData);
     ASSERT_NE(record, nullptr);
     ASSERT_NE(record->label, nullptr);
     EXPECT_EQ(record->label->type, ObjDimensionLabel);

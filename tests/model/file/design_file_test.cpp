@@ -171,8 +171,12 @@ TEST_F(DesignLayoutTest, ReadBackRebuildsWallsDimensionsAndGroups) {
 
     ObjectRecord* rect = ground->firstObject;
     ASSERT_NE(rect, nullptr);
-    EXPECT_EQ(rect->firstPoint->selected, 1);  // selection travels with the points
-    EXPECT_EQ(rect->bounds3D[4], 40.0f);        // bounds recomputed (max x)
+    EXPECT_EQ(rect->bounds3D[4], 40.0f);  // bounds recomputed (max x)
+    // Selection travels with the points.
+    ObjectRecord* lastUpper = ground->next->firstObject;
+    while (lastUpper->next) lastUpper = lastUpper->next;
+    EXPECT_EQ(lastUpper->firstPoint->position[0], 500.0f);
+    EXPECT_EQ(lastUpper->firstPoint->selected, 1);
 
     ObjectRecord* wall = rect->next->next;
     ASSERT_EQ(wall->type, ObjWall);
@@ -189,8 +193,18 @@ TEST_F(DesignLayoutTest, ReadBackRebuildsWallsDimensionsAndGroups) {
     EXPECT_EQ(opening->frameWidth, 1.5f);
     EXPECT_EQ(opening->style, 4);
 
-    ObjectRecord* dimension = wall->next;
+    // The dimension comes back in a new group with its label, in place of
+    // the group it was written with.
+    ObjectRecord* dimensionGroup = wall->next;
+    ASSERT_NE(dimensionGroup, nullptr);
+    ASSERT_EQ(dimensionGroup->type, ObjGroup);
+    EXPECT_EQ(dimensionGroup->next, nullptr);
+    ASSERT_EQ(CountChildren(dimensionGroup), 2);
+    ObjectRecord* dimension = dimensionGroup->firstChild;
     ASSERT_EQ(dimension->type, ObjLinearDimension);
+    EXPECT_EQ(dimension->next, static_cast<DimensionRecord*>(dimension->typeData)->label);
+    EXPECT_TRUE(IsObjectSelected(dimensionGroup));
+    EXPECT_FALSE(IsObjectSelected(rect));
     auto* record = static_cast<DimensionRecord*>(dimension->typeData);
     ASSERT_NE(record, nullptr);
     ASSERT_NE(record->label, nullptr);
@@ -241,22 +255,32 @@ TEST_F(DesignLayoutTest, WallInsideAGroupKeepsItsOpenings) {
 TEST_F(DesignLayoutTest, GroupLedByLinearDimensionIsWrittenWithoutBrackets) {
     LayerRecord* layer = AddLayer("L");
     ObjectRecord* group = Group(layer);
-    ObjectRecord* dimension = Dimension(layer, ObjLinearDimension, false);
+    ObjectRecord* dimension = Dimension(layer, ObjLinearDimension, true);
+    ObjectRecord* label = static_cast<DimensionRecord*>(dimension->typeData)->label;
     UnlinkObject(dimension);
+    UnlinkObject(label);
     Member(group, dimension);
+    Member(group, label);
     Member(group, Rect(nullptr, 10, 0, 10));
     const Bytes bytes = SaveBytes("dimgroup.zob");
-    ASSERT_TRUE(ReadDesignFile(PathOf("dimgroup.zob").c_str()));
-    // The group, the dimension and the rectangle all come back top-level.
-    EXPECT_EQ(CountObjects(document.firstLayer), 3);
-    EXPECT_EQ(document.firstLayer->firstObject->type, ObjGroup);
-    EXPECT_EQ(document.firstLayer->firstObject->firstChild, nullptr);
     // The group record (no points) is followed by the dimension's record
     // directly, with no group-begin tag.
     const size_t afterGroup = 954 + 2 + 77 + 4;
     ASSERT_GT(bytes.size(), afterGroup + 4);
     EXPECT_EQ(Bytes(bytes.begin() + afterGroup, bytes.begin() + afterGroup + 4),
               (Bytes{0x00, 200, 0x00, ObjLinearDimension}));
+
+    ASSERT_TRUE(ReadDesignFile(PathOf("dimgroup.zob").c_str()));
+    // The old group is gone; the dimension and its label form a new group and
+    // the rectangle stands on its own.
+    ASSERT_EQ(CountObjects(document.firstLayer), 2);
+    ObjectRecord* regrouped = document.firstLayer->firstObject;
+    ASSERT_EQ(regrouped->type, ObjGroup);
+    ASSERT_EQ(CountChildren(regrouped), 2);
+    EXPECT_EQ(regrouped->firstChild->type, ObjLinearDimension);
+    EXPECT_EQ(regrouped->firstChild->next->type, ObjDimensionLabel);
+    EXPECT_EQ(regrouped->next->type, ObjRectangle);
+    EXPECT_EQ(regrouped->next->parent, nullptr);
 }
 
 TEST_F(DesignLayoutTest, SettingsReaderResetsViewFieldsAndKeepsTheRest) {

@@ -1,7 +1,9 @@
 // A design holding every stored kind of object.
 #pragma once
 
+#include "model/arrange.h"
 #include "model/file/file_fixture.h"
+#include "model/selection.h"
 
 class DesignBuildTest : public DesignFileTest {
 protected:
@@ -88,12 +90,26 @@ protected:
         return d;
     }
 
-    // Every kind of stored record in one design of two layers.
+    // A linear dimension and its label in a group of their own, selected, as
+    // the dimension tool leaves them.
+    static ObjectRecord* GroupedDimension(LayerRecord* layer) {
+        ObjectRecord* dimension = Dimension(layer, ObjLinearDimension, true);
+        ObjectRecord* label = static_cast<DimensionRecord*>(dimension->typeData)->label;
+        SetPointSelectedRecursive(dimension, 1);
+        SetPointSelectedRecursive(label, 1);
+        gNewGroup = nullptr;
+        GroupObject(dimension);
+        return GroupObject(label);
+    }
+
+    // Every kind of stored record in one design of two layers, in the state
+    // a read leaves it: only the dimension read last with its label and the
+    // objects after it keep a selection.
     void BuildEveryType() {
         LayerRecord* ground = AddLayer("Ground");
         LayerRecord* upper = AddLayer("Upper floor");
         upper->height = 120.5f;
-        Rect(ground, 0, 0, 0, 1);
+        Rect(ground, 0, 0, 0);
         ObjectRecord* curve = MakeObject(ObjCurve, 5);
         curve->outlineCount = 1;
         curve->colourB[1] = 0xBEEF;
@@ -113,7 +129,7 @@ protected:
         AddObjectToLayer(curve, ground);
         Finish(curve);
         WallWithOpenings(ground);
-        Dimension(ground, ObjLinearDimension, true);
+        GroupedDimension(ground);
         Dimension(upper, 100, false);
         ObjectRecord* frame = Rect(upper, 100, 0, 100);
         frame->type = ObjTextFrame;
@@ -124,6 +140,7 @@ protected:
         Member(group, Rect(nullptr, 300, 0, 300));
         Member(group, nested);
         Member(nested, Rect(nullptr, 400, 0, 400));
+        Rect(upper, 500, 0, 500, 1);
         AddLayer("Empty");
     }
 };

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "model/document.h"
-#include "model/extrude.h"
+#include "model/dispatch.h"
 #include "model/glyph_contours.h"
 #include "model/globals.h"
 #include "model/texture_coords.h"
@@ -141,7 +141,9 @@ void FlattenOutline(const GlyphRecord* glyph, float pen, int16_t steps, ContourA
 // texture coordinates, character code and depth.
 void FinishLetter(ObjectRecord* letter, ObjectRecord* companion, uint8_t offsetOption,
                   float depth, uint16_t code) {
-    ExtrudeObject(letter, depth);
+    TransformRecord extrusion = {};
+    extrusion.depth = depth;
+    ApplyObjectCommand(letter, 0, OpExtrude, &extrusion);
     if (companion) {
         if (!offsetOption || !AppendContourMesh(companion, letter)) FreeObject(companion);
     }

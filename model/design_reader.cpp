@@ -17,6 +17,7 @@
 #include "model/texture_coords.h"
 #include "model/units.h"
 #include "platform/win32.h"
+#include "shell/shell_state.h"
 
 uint8_t gMergeOnRead = 0;
 uint32_t gDesignMagic = 0;
@@ -570,6 +571,9 @@ bool ReadDesignFile(const char* path) {
         return false;
     }
     if (!keep || !doc->currentLayer) return false;
+    // The opened design shows in the 3D view.
+    constexpr WPARAM kCmdView3D = 5179;
+    if (!merging && gFrameWnd) SendMessage(gFrameWnd, WM_COMMAND, kCmdView3D, 0);
     ApplyToAllLayers(doc->firstLayer, 0, OpHideTextWindow, nullptr);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "model/file/design_fixture.h"
 #include "model/settings.h"
+#include "shell/shell_state.h"
 
 namespace {
 
@@ -338,6 +339,37 @@ TEST_F(DesignLayoutTest, MetricModeScalesPointCoordinatesOnly) {
     EXPECT_EQ(+document.settings->zoom, 0.25f);
     EXPECT_EQ(+document.settings->worldUnit, 7);
     EXPECT_EQ(+document.settings->extentRight, 1800.0f);
+}
+
+// Counts the 3D view commands the frame receives.
+struct FrameCommands {
+    static int view3D;
+    static LRESULT CALLBACK Proc(HWND, UINT message, WPARAM wParam, LPARAM) {
+        if (message == WM_COMMAND && LOWORD(wParam) == 5179) ++view3D;
+        return message == WM_NCCREATE ? TRUE : 0;
+    }
+};
+int FrameCommands::view3D = 0;
+
+TEST_F(DesignLayoutTest, OpenShowsTheDesignIn3DAndMergeDoesNot) {
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = FrameCommands::Proc;
+    wc.lpszClassName = "ZobTestFrame";
+    RegisterClass(&wc);
+    gFrameWnd = CreateWindow("ZobTestFrame", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                             nullptr, nullptr);
+    ASSERT_NE(gFrameWnd, nullptr);
+    Rect(AddLayer("L"), 0, 0, 0);
+    SaveBytes("view.zob");
+    FrameCommands::view3D = 0;
+    EXPECT_TRUE(ReadDesignFile(PathOf("view.zob").c_str()));
+    EXPECT_EQ(FrameCommands::view3D, 1);
+    gMergeOnRead = 1;
+    EXPECT_TRUE(ReadDesignFile(PathOf("view.zob").c_str()));
+    gMergeOnRead = 0;
+    EXPECT_EQ(FrameCommands::view3D, 1);
+    DestroyWindow(gFrameWnd);
+    gFrameWnd = nullptr;
 }
 
 TEST_F(DesignLayoutTest, HiddenAndEmptyLayersAreWrittenAndComeBackVisible) {

@@ -31,15 +31,6 @@ LayerRecord* AdjacentLayer(int32_t code) {
     return IsNextLayerCode(code) ? current->next : current->prev;
 }
 
-// A wall that was copied or moved: drop openings the copy could not place,
-// then bodies and openings again.
-void RefreshWall(ObjectRecord* object) {
-    if (!object || object->type != ObjWall) return;
-    DropUnplacedOpenings(object);
-    RebuildWallShapes(object);
-    UpdateWallOpenings(object);
-}
-
 // Doors and windows get at most t - 6 of sill and height together.
 void FitOpeningIntoHeight(ObjectRecord* object, double t) {
     OpeningRecord* record = GetOpeningRecord(object);
@@ -102,7 +93,7 @@ ObjectRecord* DuplicateObject(ObjectRecord* object, int32_t code, const DesignSe
         if (!copy) break;
         ComputeSurfaceWinding(copy, 1);
         if (mirror) SetObjectSelection(copy, SelDeselect, 0);
-        RefreshWall(copy);
+        RefreshWallsInTree(copy);
         current = last = copy;
     }
     return last;
@@ -187,10 +178,7 @@ void MoveObjectToAdjacentLayer(ObjectRecord* object, int32_t code) {
     UnlinkObject(object);
     AddObjectToLayer(object, target);
     SetObjectSelection(object, SelDeselect, 0);
-    if (object->type == ObjWall) {
-        RebuildWallShapes(object);
-        UpdateWallOpenings(object);
-    }
+    RefreshWallsInTree(object);
 }
 
 ObjectRecord* CopyObjectToAdjacentLayer(ObjectRecord* object, int32_t code) {
@@ -201,7 +189,7 @@ ObjectRecord* CopyObjectToAdjacentLayer(ObjectRecord* object, int32_t code) {
         MoveObjectToAdjacentLayer(object, code);
         return object;
     }
-    RefreshWall(copy);
+    RefreshWallsInTree(copy);
     SetObjectSelection(object, SelDeselect, 0);
     SetObjectSelection(copy, SelSelect, 0);
     MoveObjectToAdjacentLayer(copy, code);

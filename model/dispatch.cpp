@@ -12,6 +12,7 @@
 #include "model/object_ops.h"
 #include "model/openings.h"
 #include "model/selection.h"
+#include "model/text_frames.h"
 #include "model/texture_coords.h"
 #include "model/units.h"
 #include "model/vertex_transforms.h"
@@ -149,6 +150,7 @@ Outcome ApplyToOne(ObjectRecord* object, int32_t code, void* arg) {
             if (HFONT handle = CreateFontIndirect(font)) {
                 SendMessage(window, WM_SETFONT, reinterpret_cast<WPARAM>(handle), 0);
             }
+            AutoSizeTextFrame(object);
             return Outcome::Refresh;
         }
         if (DimensionLabelRecord* label = FontTarget(object)) {
@@ -157,6 +159,16 @@ Outcome ApplyToOne(ObjectRecord* object, int32_t code, void* arg) {
         }
         return Outcome::Unchanged;
     }
+    case OpAlignRight:
+    case OpAlignLeft:
+    case OpAlignCenter:
+        if (HWND window = TextWindow(object)) {
+            if (HWND edit = RecreateTextFrameEdit(window, static_cast<uint16_t>(code), object)) {
+                object->typeData = edit;
+            }
+            return Outcome::Refresh;
+        }
+        return Outcome::Unchanged;
     case OpCheckGroupDepth:
         if (object->type == ObjGroup && !gGroupNestingExceeded) {
             if (++gSelectedCount > kMaxGroupsPerTree) gGroupNestingExceeded = 1;
@@ -224,6 +236,10 @@ Outcome ApplyToOne(ObjectRecord* object, int32_t code, void* arg) {
     case OpResize:
         if (!transform || IsOpening(object)) return Outcome::Unchanged;
         ResizeSelectedVertices(object, transform);
+        if (TextWindow(object) && gActiveDocument && gActiveDocument->settings) {
+            float zoom = gActiveDocument->settings->zoom;
+            if (zoom >= 0.95f && zoom <= 1.5f) AutoSizeTextFrame(object);
+        }
         RebuildWallAfterEdit(object);
         return Outcome::Unchanged;
     case OpSkew:

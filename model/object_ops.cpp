@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "model/bounds.h"
+#include "model/dispatch.h"
 #include "model/document.h"
 #include "model/object_copy.h"
 #include "model/selection.h"
@@ -24,35 +25,6 @@ void SmoothPoint(PointRecord* p, const PointRecord* a, const PointRecord* b, int
         float t = static_cast<float>((static_cast<double>(b->position[axis]) - a->position[axis]) * s);
         p->outTangent[axis] = t;
         p->inTangent[axis] = t;
-    }
-}
-
-// The move of the centring, applied as the transform dispatch applies a move:
-// every top-level object of the visible layers (the selected ones with
-// selectedOnly) and its members, doors and windows excepted; groups then
-// take their members' box.
-void MoveTree(ObjectRecord* object, const TransformRecord* record) {
-    if (object->type != ObjDoor && object->type != ObjWindow) {
-        MoveSelectedVertices(object, record);
-    }
-    for (ObjectRecord* child = object->firstChild; child;) {
-        ObjectRecord* next = child->next;
-        MoveTree(child, record);
-        child = next;
-    }
-}
-
-void MoveLayers(LayerRecord* firstLayer, uint8_t selectedOnly, const TransformRecord* record) {
-    for (LayerRecord* layer = firstLayer; layer; layer = layer->next) {
-        if (!layer->visible) continue;
-        for (ObjectRecord* object = layer->firstObject; object;) {
-            ObjectRecord* next = object->next;
-            if (!selectedOnly || IsObjectSelected(object)) {
-                MoveTree(object, record);
-                if (selectedOnly && object->type == ObjGroup) RefreshObjectBounds(object, 0, 0);
-            }
-            object = next;
-        }
     }
 }
 
@@ -180,7 +152,8 @@ void CentreSelectedObjects(uint8_t selectedOnly, float rect[4]) {
     TransformRecord move{};
     move.deltaX = static_cast<float>(static_cast<double>(cx) - BoxCentre(box3D[1], box3D[4]));
     move.deltaZ = static_cast<float>(static_cast<double>(cz) - BoxCentre(box3D[2], box3D[5]));
-    MoveLayers(firstLayer, selectedOnly, &move);
+    // Walls moved by the centring get their bodies and openings again.
+    ApplyToAllLayers(firstLayer, selectedOnly, OpMove, &move);
 
     SeedBox2D(box2D);
     ComputeLayers2DBounds(firstLayer, selectedOnly, box2D, 0, 0);

@@ -435,6 +435,20 @@ bool DeleteWallSegment(ObjectRecord* wall) {
     return true;
 }
 
+void RefreshWallsInTree(ObjectRecord* object) {
+    if (!object) return;
+    if (object->type == ObjWall) {
+        DropUnplacedOpenings(object);
+        RebuildWallShapes(object);
+        UpdateWallOpenings(object);
+        ComputeObjectBounds(object);
+        return;  // its members are doors and windows
+    }
+    for (ObjectRecord* child = object->firstChild; child; child = child->next) {
+        RefreshWallsInTree(child);
+    }
+}
+
 void FreeWallBodiesInTree(ObjectRecord* object) {
     if (!object) return;
     if (object->type == ObjWall) {

@@ -52,6 +52,9 @@ extern void (*gShowWallMessage)(const char* text);
 // is appended to the wall's layer. Refuses with a message when doors or
 // windows stand on the segment. True when the wall changed.
 bool DeleteWallSegment(ObjectRecord* wall);
+// Every wall in the object's tree (the object included): openings a copy
+// could not place are dropped, then bodies, openings and box are rebuilt.
+void RefreshWallsInTree(ObjectRecord* object);
 // Frees the bodies of every wall in the object's tree (the object included)
 // and clears the references; call before the tree is freed.
 void FreeWallBodiesInTree(ObjectRecord* object);

@@ -228,3 +228,28 @@ TEST_F(ArrangeTest, MovesToTheEndsOfTheVisibleStack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArrangeTest, DuplicatedWallGetsBodiesAndItsOwnPlacedDoors) {
+    settings->drawingPlane = PlaneFloor;
+    settings->duplicateCount = 1;
+    settings->duplicateOffsetH = 0.0f;
+    settings->duplicateOffsetV = 50.0f;
+    ObjectRecord* wall = MakeWall({{0, 0, 0}, {100, 0, 0}}, 0, 1);
+    MakeOpening(wall, ObjDoor, 500, 0);
+    ApplyToSelectedObjects(document.firstLayer, CmdDuplicate, settings);
+    ASSERT_EQ(Objects(layer).size(), 2u);
+    ObjectRecord* copy = Objects(layer)[1];
+    ASSERT_NE(copy->secondBody, nullptr);
+    ASSERT_EQ(Children(copy).size(), 1u);
+    ObjectRecord* door = Children(copy)[0];
+    auto* record = static_cast<OpeningRecord*>(door->typeData);
+    EXPECT_EQ(record->startWallPoint, copy->firstPoint);
+    EXPECT_EQ(record->endWallPoint, copy->firstPoint->next);
+    ExpectNear3(door->firstPoint, {20, 0, Model(50.0f)});
+    ASSERT_EQ(Parts(door).size(), 1u);
+    EXPECT_NEAR(Points(Parts(door)[0])[0]->position[2], Model(50.0f) - Model(3.0f), 1e-3);
+}
+
+}  // namespace

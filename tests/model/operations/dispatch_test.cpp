@@ -5,6 +5,7 @@
 
 #include "fixture.h"
 #include "model/arrange.h"
+#include "model/common_properties.h"
 #include "model/dispatch.h"
 #include "model/object_copy.h"
 #include "model/object_ops.h"
@@ -221,6 +222,43 @@ TEST_F(DispatchTest, LabelCodesSetTheirRecordFields) {
     ApplyToAllLayers(document.firstLayer, 1, OpSetFont, &font);
     EXPECT_EQ(record->font.lfHeight, -42);
     EXPECT_STREQ(record->font.lfFaceName, "Arial");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DispatchTest, TextWindowCodesSwitchTheFramesWindow) {
+    ObjectRecord* frame = MakeObject(ObjTextFrame, 1, {{0, 0, 0}, {5, 0, 0}, {5, 5, 0}, {0, 5, 0}});
+    HWND window = MakeWindow();
+    ASSERT_NE(window, nullptr);
+    frame->typeData = window;
+    ApplyToAllLayers(document.firstLayer, 0, OpHideTextWindow, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(window));
+    ApplyToAllLayers(document.firstLayer, 0, OpShowTextWindow, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(window));
+    // A hidden layer's frame is not reached.
+    UnlinkObject(frame);
+    AddObjectToLayer(frame, hidden);
+    ApplyToAllLayers(document.firstLayer, 0, OpHideTextWindow, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(window));
+}
+
+TEST_F(DispatchTest, MergeCollectsWhatTheSelectedObjectsShare) {
+    // Every selected object (the group too) has line style 6; the objects
+    // that are not reached have another.
+    idle->lineStyle = 9;
+    unseen->lineStyle = 9;
+    member->colourA[0] = 99;
+    CommonPropertiesRecord record;
+    InitCommonProperties(settings, &record);
+    std::memcpy(&settings->commonProperties, &record, sizeof record);
+    ApplyToAllLayers(document.firstLayer, 1, OpMergeCommonProperties, settings);
+    std::memcpy(&record, &settings->commonProperties, sizeof record);
+    EXPECT_EQ(record.first, 0);
+    EXPECT_EQ(record.sameLineStyle, 1);
+    EXPECT_EQ(record.lineStyle, 6);
+    EXPECT_EQ(record.sameColourA, 0);
 }
 
 }  // namespace

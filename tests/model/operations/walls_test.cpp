@@ -4,6 +4,7 @@
 #include "fixture.h"
 #include "model/arrange.h"
 #include "model/dispatch.h"
+#include "model/object_ops.h"
 #include "model/selection.h"
 
 namespace {
@@ -232,6 +233,26 @@ TEST_F(WallsTest, DoorsLeftOnTheOpenEndOfARotatedWallAreRefitted) {
     auto* record = static_cast<OpeningRecord*>(door->typeData);
     EXPECT_EQ(record->startWallPoint, points[2]);  // (0, 0, 100)
     EXPECT_EQ(record->endWallPoint, points[3]);    // (0, 0, 0), now last
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WallsTest, CentringAWallBringsItsBodiesAlong) {
+    // Closed: the design's boxes measure a wall by its offset body.
+    ObjectRecord* wall = MakeWall({{5000, 0, 0}, {5100, 0, 0}, {5100, 0, 40}}, 1, 1);
+    RebuildWallShapes(wall);
+    float rect[4];
+    CentreSelectedObjects(0, rect);
+    ASSERT_NE(wall->firstPoint->position[0], 5000.0f);
+    ASSERT_NE(wall->secondBody, nullptr);
+    std::vector<PointRecord*> body = Points(wall->secondBody);
+    std::vector<PointRecord*> points = Points(wall);
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_FLOAT_EQ(body[i]->position[0], points[i]->position[0]);
+        EXPECT_FLOAT_EQ(body[i]->position[2], points[i]->position[2]);
+    }
 }
 
 }  // namespace

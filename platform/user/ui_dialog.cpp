@@ -336,7 +336,6 @@ INT_PTR UiRunModalDialog(HWND dlg, HWND owner) {
     if (!s->ended) {
         HWND focus = GetFocus();
         ShowWindow(dlg, SW_SHOW);
-        UpdateWindow(dlg);
         if (focus && UiIsDescendant(dlg, focus) && GetFocus() != focus) SetFocus(focus);
         else if (!GetFocus() || !UiIsDescendant(dlg, GetFocus())) FocusControl(dlg, FirstTabItem(dlg));
         PlatformRunModalLoop(owner, &s->ended, ModalPreTranslate, dlg);

@@ -174,15 +174,16 @@ protected:
     HDC memory = nullptr;
     HBITMAP bitmap = nullptr;
     HGDIOBJ oldBitmap = nullptr;
+    static constexpr int kWidth = 4000;
 
     void SetUp() override {
         TextFrameTest::SetUp();
         HDC screen = GetDC(gActiveDesignView);
         memory = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, 800, 400);
+        bitmap = CreateCompatibleBitmap(screen, kWidth, 400);
         ReleaseDC(gActiveDesignView, screen);
         oldBitmap = SelectObject(memory, bitmap);
-        RECT all = {0, 0, 800, 400};
+        RECT all = {0, 0, kWidth, 400};
         FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     }
     void TearDown() override {
@@ -267,4 +268,36 @@ TEST_F(TextFrameDrawTest, ZoomedDrawingBorrowsAScaledFontAndGivesTheEditItsOwnBa
     EXPECT_GT(plain, 10);
     EXPECT_NEAR(zoomed, 2 * plain, 4);
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(Edit(frame), WM_GETFONT, 0, 0)), font);
+}
+
+TEST_F(TextFrameDrawTest, ALineLongerThanTheBufferIsDrawnOnlyAsFarAsItWasRead) {
+    // The buffer holds HORZRES / tmAveCharWidth characters; EM_GETLINE
+    // returns at most that many and only those are drawn.
+    const std::string longLine(1500, 'M');
+    ObjectRecord* frame = Frame(longLine.c_str(), TextAlignLeft, {0, 0, kWidth - 10, 40});
+    ASSERT_NE(frame, nullptr);
+    HGDIOBJ old = SelectObject(memory, font);
+    TEXTMETRIC tm = {};
+    GetTextMetrics(memory, &tm);
+    SIZE one = {};
+    GetTextExtentPoint32(memory, "M", 1, &one);
+    SelectObject(memory, old);
+    const int characters = GetDeviceCaps(memory, HORZRES) / tm.tmAveCharWidth;
+    ASSERT_LT(characters * one.cx, kWidth - 10);  // the whole read part fits the bitmap
+    ASSERT_LT(characters, 1500);
+    gDrawToOutputDC = 1;
+    gOutputDC = memory;
+    gOutputIsMetafile = 1;
+    DrawTextFrame(memory, Edit(frame), frame);
+    int right = -1;
+    for (int x = 0; x < kWidth; ++x) {
+        for (int y = 0; y < 40; ++y) {
+            if (GetPixel(memory, x, y) != RGB(255, 255, 255)) {
+                right = x;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(right, (characters - 1) * one.cx);
+    EXPECT_LE(right, characters * one.cx + 3);
 }

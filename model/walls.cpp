@@ -372,7 +372,7 @@ void FinishWallEdit(ObjectRecord* wall) {
 
 }  // namespace
 
-bool DeleteWallSegment(ObjectRecord* wall) {
+bool DeleteSelectedWallSegment(ObjectRecord* wall) {
     if (!wall || wall->type != ObjWall) return false;
     PointRecord* a = nullptr;
     PointRecord* b = nullptr;
@@ -465,7 +465,7 @@ void FreeWallBodiesInTree(ObjectRecord* object) {
 void DeleteObjectOrWallSegment(ObjectRecord* object) {
     if (!object) return;
     if (object->type == ObjWall && !AreAllWallPointsSelected(object)) {
-        DeleteWallSegment(object);
+        DeleteSelectedWallSegment(object);
         return;
     }
     FreeOpeningPartsInTree(object);

@@ -51,7 +51,7 @@ extern void (*gShowWallMessage)(const char* text);
 // wall). An open wall cut in the middle is split into two walls; the second
 // is appended to the wall's layer. Refuses with a message when doors or
 // windows stand on the segment. True when the wall changed.
-bool DeleteWallSegment(ObjectRecord* wall);
+bool DeleteSelectedWallSegment(ObjectRecord* wall);
 // Every wall in the object's tree (the object included): openings a copy
 // could not place are dropped, then bodies, openings and box are rebuilt.
 void RefreshWallsInTree(ObjectRecord* object);

@@ -253,3 +253,38 @@ TEST_F(ArrangeTest, DuplicatedWallGetsBodiesAndItsOwnPlacedDoors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArrangeTest, ACopiedOpeningThatCannotBePlacedIsDropped) {
+    settings->duplicateCount = 1;
+    ObjectRecord* wall = MakeWall({{0, 0, 0}, {100, 0, 0}}, 0, 1);
+    ObjectRecord* other = MakeObject(ObjLine, 0, {{0, 0, 0}, {1, 0, 0}}, 0);
+    ObjectRecord* door = MakeOpening(wall, ObjDoor, 500, 0);
+    // A reference to a point the wall does not hold has no counterpart in
+    // the copy.
+    static_cast<OpeningRecord*>(door->typeData)->endWallPoint = other->firstPoint;
+    ApplyToSelectedObjects(document.firstLayer, CmdDuplicate, settings);
+    ASSERT_EQ(Objects(layer).size(), 3u);
+    ObjectRecord* copy = Objects(layer)[2];
+    EXPECT_EQ(copy->type, ObjWall);
+    EXPECT_TRUE(Children(copy).empty());
+    EXPECT_EQ(Children(wall).size(), 1u);
+}
+
+TEST_F(ArrangeTest, EmptyTextFramesAreRemovedAndOthersKept) {
+    HWND empty = MakeWindow();
+    HWND full = MakeWindow();
+    SetWindowText(full, "text");
+    ObjectRecord* a = Square(0);
+    a->type = ObjTextFrame;
+    a->typeData = empty;
+    ObjectRecord* b = Square(20);
+    b->type = ObjTextFrame;
+    b->typeData = full;
+    ApplyToSelectedObjects(document.firstLayer, OpDeleteEmptyText, nullptr);
+    EXPECT_EQ(Objects(layer), std::vector<ObjectRecord*>{b});
+    EXPECT_FALSE(IsWindow(empty));
+}
+
+}  // namespace

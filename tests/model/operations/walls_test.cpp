@@ -228,7 +228,7 @@ TEST_F(WallsTest, DoorsLeftOnTheOpenEndOfARotatedWallAreRefitted) {
     ObjectRecord* wall = MakeWall({{0, 0, 0}, {100, 0, 0}, {100, 0, 100}, {0, 0, 100}}, 1);
     ObjectRecord* door = MakeOpening(wall, ObjDoor, StyleDoorFrame, 3);
     Points(wall)[0]->selected = Points(wall)[1]->selected = 1;
-    ASSERT_TRUE(DeleteWallSegment(wall));
+    ASSERT_TRUE(DeleteSelectedWallSegment(wall));
     std::vector<PointRecord*> points = Points(wall);
     auto* record = static_cast<OpeningRecord*>(door->typeData);
     EXPECT_EQ(record->startWallPoint, points[2]);  // (0, 0, 100)

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,13 @@ protected:
         SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         return CreateTextFrameShape(&r, edit, into ? into : layer);
     }
+    // A file in the test output folder (made when missing).
+    static std::string ScratchPath(const char* name) {
+        const char* base = std::getenv("CARVETTE_TEST_OUTPUT");
+        const std::string folder = base && *base ? base : "/tmp";
+        if (std::system(("mkdir -p '" + folder + "'").c_str()) != 0) return "";
+        return folder + "/" + name;
+    }
     static HWND Edit(const ObjectRecord* frame) { return static_cast<HWND>(frame->typeData); }
     static std::string Text(HWND edit) {
         std::string s(size_t(GetWindowTextLength(edit)) + 1, '\0');
@@ -64,9 +74,7 @@ TEST_F(TextFrameTest, TextAlignmentAndFontSurviveTheDesignFile) {
     SendMessage(Edit(frame), WM_SETFONT, reinterpret_cast<WPARAM>(italicFont), FALSE);
     Frame("right", TextAlignRight, {20, 100, 220, 140});
 
-    const char* base = std::getenv("CARVETTE_TEST_OUTPUT");
-    const std::string path = std::string(base && *base ? base : "/tmp") + "/text-frames.zob";
-    std::system(("mkdir -p '" + std::string(base && *base ? base : "/tmp") + "'").c_str());
+    const std::string path = ScratchPath("text-frames.zob");
     ASSERT_TRUE(WriteDesignFile(path.c_str()));
     gMergeOnRead = 0;
     const bool loaded = ReadDesignFile(path.c_str());
@@ -88,6 +96,21 @@ TEST_F(TextFrameTest, TextAlignmentAndFontSurviveTheDesignFile) {
     EXPECT_EQ(Text(Edit(frames[1])), "right");
     EXPECT_EQ(TextFrameAlignmentOfEdit(Edit(frames[1])), TextAlignRight);
     DeleteObject(static_cast<HGDIOBJ>(italicFont));
+}
+
+TEST_F(TextFrameTest, FrameOfAbcIsStoredAsItsTextAlignmentAndWindowFont) {
+    LOGFONT lf = {};
+    GetObject(font, sizeof lf, &lf);
+    ASSERT_NE(Frame("abc", TextAlignCentre), nullptr);
+    const std::string path = ScratchPath("abc-frame.zob");
+    ASSERT_TRUE(WriteDesignFile(path.c_str()));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Length 4 with the NUL, "abc", nothing to skip, alignment 1 (centred), the LOGFONT.
+    std::vector<uint8_t> expected = {0, 0, 0, 4, 'a', 'b', 'c', 0, 0, 0, 0, 0, 0, 1};
+    const uint8_t* raw = reinterpret_cast<const uint8_t*>(&lf);
+    expected.insert(expected.end(), raw, raw + sizeof lf);
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), expected.begin(), expected.end()), bytes.end());
 }
 
 TEST_F(TextFrameTest, RecreationKeepsTextAndFontAndChangesOnlyTheAlignment) {

@@ -247,7 +247,14 @@ HWND Create(HWND client, const MDICREATESTRUCT* mcs) {
         w = rc.right * 3 / 4;
         h = rc.bottom * 3 / 4;
     }
-    UINT id = s->firstId + UINT(count);
+    // The lowest id from the first child id that no child has (ids stay unique
+    // when children close out of order).
+    UINT id = s->firstId;
+    for (bool taken = true; taken; ++id) {
+        taken = false;
+        for (HWND c : Children(client)) taken = taken || c->id == id;
+        if (!taken) break;
+    }
     HWND child = CreateWindowEx(WS_EX_MDICHILD, mcs->szClass, mcs->szTitle, cs, x, y, w, h, client,
                                 reinterpret_cast<HMENU>(uintptr_t(id)), static_cast<HINSTANCE>(mcs->hOwner),
                                 const_cast<MDICREATESTRUCT*>(mcs));

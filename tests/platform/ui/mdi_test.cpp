@@ -129,6 +129,20 @@ TEST_F(MdiTest, ActivationOrderAndParameters) {
     EXPECT_EQ(Active(), nullptr);
 }
 
+TEST_F(MdiTest, ChildIdsStayUniqueWhenChildrenCloseOutOfOrder) {
+    HWND a = Create("A", WS_VISIBLE | WS_OVERLAPPEDWINDOW);
+    HWND b = Create("B", WS_VISIBLE | WS_OVERLAPPEDWINDOW);
+    SendMessage(gClient, WM_MDIDESTROY, WPARAM(a), 0);
+    HWND c = Create("C", WS_VISIBLE | WS_OVERLAPPEDWINDOW);
+    EXPECT_EQ(GetDlgCtrlID(b), 25001);
+    EXPECT_EQ(GetDlgCtrlID(c), 25000);
+    HWND d = Create("D", WS_VISIBLE | WS_OVERLAPPEDWINDOW);
+    EXPECT_EQ(GetDlgCtrlID(d), 25002);
+    // A frame command with a child's id (from a window list) activates that child.
+    SendMessage(frame, WM_COMMAND, 25001, 0);
+    EXPECT_EQ(Active(), b);
+}
+
 TEST_F(MdiTest, MaximisedChildAddsFourMenuItemsAndItsTitle) {
     ASSERT_EQ(GetMenuItemCount(bar), 6);
     HWND a = Create("Part1", 0x11CF0001);  // the documents' style: visible, maximised

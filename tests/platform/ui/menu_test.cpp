@@ -238,3 +238,33 @@ TEST_F(MenuTest, MenuBarClickOpensItsPopupAndAltLetterToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuTest, F10AndArrowsWalkTheBar) {
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 21, "&New");
+    AppendMenu(bar, MF_POPUP, UINT_PTR(file), "&File");
+    AppendMenu(bar, MF_POPUP, UINT_PTR(popup), "&Edit");
+    ASSERT_TRUE(SetMenu(owner, bar));
+    SetFocus(owner);
+    QueuePress(VK_F10);     // File highlighted, nothing open
+    QueuePress(VK_RIGHT);   // Edit
+    QueuePress(VK_DOWN);    // opens Edit with First selected
+    QueuePress(VK_DOWN);    // Second
+    QueuePress(VK_RETURN);
+    RunUntilIdle();
+    std::vector<Seen> inits = Of(WM_INITMENUPOPUP);
+    ASSERT_EQ(inits.size(), 1u);
+    EXPECT_EQ(inits[0].wParam, WPARAM(popup));
+    EXPECT_EQ(LOWORD(inits[0].lParam), 1);  // its position in the bar
+    std::vector<Seen> commands = Of(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(LOWORD(commands[0].wParam), 12);
+    SetMenu(owner, nullptr);
+    RemoveMenu(bar, 1, MF_BYPOSITION);
+    DestroyMenu(bar);
+}
+
+}  // namespace

@@ -70,6 +70,9 @@ protected:
         tables.cursorCount = std::size(kCursors);
         tables.bitmaps = pictures;
         tables.bitmapCount = 3;
+        icons[0] = ResourcePicture{MAKEINTRESOURCE(100), bmp.data(), bmp.size(), nullptr};
+        tables.icons = icons;
+        tables.iconCount = 1;
         tables.customs = kCustoms;
         tables.customCount = std::size(kCustoms);
         PlatformRegisterResources(&tables);
@@ -77,6 +80,7 @@ protected:
     void TearDown() override { PlatformClearResources(); }
     std::vector<unsigned char> bmp, bad;
     ResourcePicture pictures[3];
+    ResourcePicture icons[1];
     ResourceTables tables;
 };
 
@@ -181,6 +185,22 @@ TEST_F(ResourceTest, NamedCursorKeepsItsHotSpotAndShape) {
     EXPECT_EQ(c->pixels[1], 0xFFFFFFFFu);      // '.'
     EXPECT_EQ(c->pixels[2] >> 24, 0u);         // transparent
     EXPECT_EQ(LoadCursor(reinterpret_cast<HINSTANCE>(1), "Brush"), nullptr);
+}
+
+TEST_F(ResourceTest, IconStaticsLoadTheirIconByNumber) {
+    HICON icon = LoadIcon(reinterpret_cast<HINSTANCE>(1), MAKEINTRESOURCE(100));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->width, 2);
+    EXPECT_EQ(icon->pixels[1] & 0xFFFFFF, 0xDFDFDFu);
+    HWND parent = CreateWindow("STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND s = CreateWindow("STATIC", "#100", WS_CHILD | WS_VISIBLE | SS_ICON, 0, 0, 32, 32, parent, nullptr,
+                          reinterpret_cast<HINSTANCE>(1), nullptr);
+    ASSERT_NE(s, nullptr);
+    EXPECT_NE(SendMessage(s, STM_GETICON, 0, 0), 0);
+    HWND none = CreateWindow("STATIC", "#101", WS_CHILD | WS_VISIBLE | SS_ICON, 0, 0, 32, 32, parent, nullptr,
+                             reinterpret_cast<HINSTANCE>(1), nullptr);
+    EXPECT_EQ(SendMessage(none, STM_GETICON, 0, 0), 0);
+    DestroyWindow(parent);
 }
 
 }  // namespace

@@ -132,8 +132,9 @@ void ComputeFreshBounds(ObjectRecord* object) {
 
 enum class Outcome { Unchanged, Refresh, Freed };
 
-// One object's share of a code of the first family.
-Outcome ApplyToOne(ObjectRecord* object, int32_t code, void* arg) {
+// One object's share of a code of the first family; *pointsMoved tells that
+// a wall's points changed.
+Outcome ApplyToOne(ObjectRecord* object, int32_t code, void* arg, bool* pointsMoved) {
     const auto* settings = static_cast<const DesignSettings*>(arg);
     auto* transform = static_cast<TransformRecord*>(arg);
     intptr_t number = reinterpret_cast<intptr_t>(arg);
@@ -189,7 +190,7 @@ Outcome ApplyToOne(ObjectRecord* object, int32_t code, void* arg) {
     case CmdFlipHorizontal:
     case CmdFlipVertical:
         MirrorObjectPoints(object, code == CmdFlipHorizontal ? 1 : 0);
-        RebuildWallAfterEdit(object);
+        *pointsMoved = true;
         return Outcome::Refresh;
     case CmdNudgeUp:
     case CmdNudgeDown:
@@ -199,7 +200,7 @@ Outcome ApplyToOne(ObjectRecord* object, int32_t code, void* arg) {
         // No view command is known here: the nudge runs as in the front and
         // top views.
         NudgeObjectPoints(object, NudgeDistance(settings), NudgeDirection(code), 0);
-        RebuildWallAfterEdit(object);
+        *pointsMoved = true;
         return Outcome::Refresh;
     case CmdSmooth:
         SmoothObject(object);
@@ -231,7 +232,7 @@ Outcome ApplyToOne(ObjectRecord* object, int32_t code, void* arg) {
     case OpMove:
         if (!transform || IsOpening(object)) return Outcome::Unchanged;
         MoveSelectedVertices(object, transform);
-        RebuildWallAfterEdit(object);
+        *pointsMoved = true;
         return Outcome::Unchanged;
     case OpResize:
         if (!transform || IsOpening(object)) return Outcome::Unchanged;
@@ -240,7 +241,7 @@ Outcome ApplyToOne(ObjectRecord* object, int32_t code, void* arg) {
             float zoom = gActiveDocument->settings->zoom;
             if (zoom >= 0.95f && zoom <= 1.5f) AutoSizeTextFrame(object);
         }
-        RebuildWallAfterEdit(object);
+        *pointsMoved = true;
         return Outcome::Unchanged;
     case OpSkew:
         if (!transform) return Outcome::Unchanged;
@@ -248,7 +249,7 @@ Outcome ApplyToOne(ObjectRecord* object, int32_t code, void* arg) {
             MoveFrameCentre(object, transform, true);
         } else {
             SkewSelectedVertices(object, transform);
-            RebuildWallAfterEdit(object);
+            *pointsMoved = true;
         }
         return Outcome::Unchanged;
     case OpRotate:
@@ -260,7 +261,7 @@ Outcome ApplyToOne(ObjectRecord* object, int32_t code, void* arg) {
             MoveFrameCentre(object, transform, false);
         } else {
             RotateSelectedVertices(object, transform);
-            RebuildWallAfterEdit(object);
+            *pointsMoved = true;
         }
         return Outcome::Unchanged;
     case OpExtrude:
@@ -350,7 +351,8 @@ void ApplyToLayerObjects(LayerRecord* layer, uint8_t selectedOnly, int32_t code,
 
 void ApplyObjectCommand(ObjectRecord* object, uint8_t selectedOnly, int32_t code, void* arg) {
     if (!object) return;
-    Outcome outcome = ApplyToOne(object, code, arg);
+    bool pointsMoved = false;
+    Outcome outcome = ApplyToOne(object, code, arg, &pointsMoved);
     if (outcome == Outcome::Freed) return;
     if (outcome == Outcome::Refresh) ComputeFreshBounds(object);
     for (ObjectRecord* child = object->firstChild; child;) {
@@ -358,6 +360,9 @@ void ApplyObjectCommand(ObjectRecord* object, uint8_t selectedOnly, int32_t code
         ApplyObjectCommand(child, selectedOnly, code, arg);
         child = next;
     }
+    // A wall's doors and windows were handled first (a flip or skew moves
+    // them too), so that they are placed and rebuilt on the final wall.
+    if (pointsMoved) RebuildWallAfterEdit(object);
 }
 
 void ApplyToSelectedObjects(LayerRecord* firstLayer, int32_t code, void* arg) {

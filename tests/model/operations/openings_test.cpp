@@ -3,6 +3,7 @@
 
 #include "fixture.h"
 #include "model/dispatch.h"
+#include "model/object_ops.h"
 
 namespace {
 
@@ -200,6 +201,26 @@ TEST_F(OpeningsTest, MovingTheWallKeepsEachOpeningAtItsShareOfTheSegment) {
     EXPECT_NEAR(Points(Parts(door)[0])[0]->position[0], 100.0f, 1e-3);
     EXPECT_NEAR(stray->firstPoint->position[0], 70.0f, 1e-3);
     EXPECT_TRUE(Parts(stray).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OpeningsTest, FlippingAWallPlacesItsDoorOnTheFlippedWall) {
+    ObjectRecord* door = Opening(ObjDoor, StyleDoorFrame);
+    for (PointRecord* p : Points(wall)) p->selected = 1;
+    for (PointRecord* p : Points(door)) p->selected = 1;
+    gMirrorCentre[0] = 200.0f;
+    ApplyToAllLayers(document.firstLayer, 1, CmdFlipHorizontal, nullptr);
+    ExpectNear3(wall->firstPoint, {400, 0, 0});
+    ExpectNear3(door->firstPoint, {380, 0, 0});
+    ExpectNear3(door->firstPoint->next, {340, 0, 0});
+    ASSERT_EQ(Parts(door).size(), 1u);
+    for (PointRecord* p : Points(Parts(door)[0])) {
+        EXPECT_GE(p->position[0], 340.0f - 1e-3f);
+        EXPECT_LE(p->position[0], 380.0f + 1e-3f);
+    }
 }
 
 }  // namespace

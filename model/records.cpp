@@ -6,6 +6,8 @@
 #include "model/bounds.h"
 #include "model/document.h"
 #include "model/globals.h"
+#include "model/openings.h"
+#include "model/walls.h"
 
 ObjectRecord* CreateObject(uint16_t type, uint8_t closed, uint8_t flag, const uint16_t colourA[3],
                            const uint16_t colourC[3], float lineWidth, uint16_t lineStyle,
@@ -94,9 +96,12 @@ void FreeObjectTypeData(ObjectRecord* object) {
         object->secondBody = nullptr;
         break;
     case ObjDoor:
-    case ObjWindow:
-        std::free(object->typeData);
+    case ObjWindow: {
+        auto* opening = static_cast<OpeningRecord*>(object->typeData);
+        FreeOpeningParts(opening);  // the generated frame, pane and swing parts
+        std::free(opening);
         break;
+    }
     case ObjDimensionLabel: {
         auto* record = static_cast<DimensionLabelRecord*>(object->typeData);
         if (record->owner && IsDimensionType(record->owner->type) && record->owner->typeData) {
@@ -144,8 +149,7 @@ void FreeObject(ObjectRecord* object) {
 void DeleteObject(ObjectRecord* object) {
     if (!object) return;
     if (object->type == ObjWall && !AreAllWallPointsSelected(object)) {
-        // Removing one segment of a wall rebuilds its bodies and re-places its
-        // openings; until those services exist the wall stays as it is.
+        DeleteSelectedWallSegment(object);  // only the selected segment goes
         return;
     }
     // The whole object goes. Its members go whole too, even a wall with only

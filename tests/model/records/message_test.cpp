@@ -104,4 +104,23 @@ TEST_F(Messages, AWallSegmentWithAnOpeningIsReportedAndKept) {
     EXPECT_EQ(gBoxes, 1);
 }
 
+
+TEST_F(Messages, DeletingASegmentThatHoldsADoorChangesNothing) {
+    LayerRecord* layer = AddLayer("W");
+    ObjectRecord* wall = AddObject(layer, ObjWall, 4);
+    ObjectRecord* door = MakeObject(ObjDoor, 2);
+    auto* record = static_cast<OpeningRecord*>(std::calloc(1, sizeof(OpeningRecord)));
+    record->startWallPoint = PointAt(wall, 1);
+    record->endWallPoint = PointAt(wall, 2);
+    door->typeData = record;
+    AddChild(wall, door);
+    PointAt(wall, 1)->selected = 1;
+    PointAt(wall, 2)->selected = 1;
+    DeleteObject(wall);
+    EXPECT_EQ(gBoxes, 1);
+    EXPECT_EQ(wall->pointCount, 4u);
+    EXPECT_EQ(wall->firstChild, door);
+    EXPECT_EQ(wall->next, nullptr);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "fixture.h"
 
@@ -276,16 +277,10 @@ TEST_F(Walls, SelectedSegmentNeedsExactlyTwoPointsAndNoOpenings) {
     EXPECT_TRUE(AreAllWallPointsSelected(nullptr));
 }
 
-TEST_F(Walls, DeletingAWallThatIsNotWhollySelectedLeavesItUnchanged) {
+TEST_F(Walls, AWallWithEveryPointSelectedIsDeletedWithItsOpenings) {
     Build(4, false, {0});
-    Select({1, 2});
+    Select({0, 1, 2, 3});
     DeleteObject(wall);
-    EXPECT_EQ(document.firstLayer->firstObject, wall);
-    EXPECT_EQ(wall->pointCount, 4u);
-    EXPECT_EQ(ChildCount(), 1);
-
-    Select({0, 3});
-    DeleteObject(wall);  // every point selected: the wall goes with its doors
     EXPECT_EQ(document.firstLayer->firstObject, nullptr);
 }
 
@@ -325,6 +320,74 @@ TEST_F(Walls, RepairOfAClosedWallWrapsToTheFirstPoint) {
     RepairOpeningsAfterWallEdit(wall);
     EXPECT_EQ(ChildCount(), 2);
     EXPECT_EQ(record->endWallPoint, wall->firstPoint);
+}
+
+
+// Deleting with two selected wall points removes the segment between them.
+struct WallDeleteCase {
+    const char* what;
+    int points;
+    bool closed;
+    std::vector<int> selected;
+    std::vector<std::vector<int>> walls;  // x of every point, wall by wall in layer order
+    std::vector<bool> closedAfter;
+};
+
+TEST_F(Walls, DeletingASegmentFollowsTheTable) {
+    const WallDeleteCase cases[] = {
+        {"open middle: split", 4, false, {1, 2}, {{0, 1}, {2, 3}}, {false, false}},
+        {"open first segment", 4, false, {0, 1}, {{1, 2, 3}}, {false}},
+        {"open last segment", 4, false, {2, 3}, {{0, 1, 2}}, {false}},
+        {"closed middle: rotated open", 4, true, {1, 2}, {{2, 3, 0, 1}}, {false}},
+        {"closed first segment", 4, true, {0, 1}, {{1, 2, 3, 0}}, {false}},
+        {"closed last segment", 4, true, {2, 3}, {{3, 0, 1, 2}}, {false}},
+        {"closing segment", 4, true, {0, 3}, {{0, 1, 2, 3}}, {false}},
+        {"not neighbours, b last, open", 4, false, {1, 3}, {{0, 1, 2, 3}}, {false}},
+        {"not neighbours, b last, closed", 4, true, {1, 3}, {{0, 1, 2, 3}}, {true}},
+        {"not neighbours", 4, false, {0, 2}, {{0, 1, 2, 3}}, {false}},
+        {"three points", 4, false, {0, 1, 2}, {{0, 1, 2, 3}}, {false}},
+        {"one point", 4, true, {2}, {{0, 1, 2, 3}}, {true}},
+    };
+    for (const WallDeleteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (document.firstLayer) DeleteLayer(document.firstLayer);
+        Build(c.points, c.closed, {});
+        for (int i : c.selected) PointAt(wall, i)->selected = 1;
+        DeleteObject(wall);
+        std::vector<std::vector<int>> walls;
+        std::vector<bool> closedAfter;
+        for (ObjectRecord* o = document.firstLayer->firstObject; o; o = o->next) {
+            std::vector<int> xs;
+            uint32_t n = 0;
+            for (PointRecord* p = o->firstPoint; p; p = p->next, ++n) {
+                xs.push_back(int(p->position[0]));
+                if (p->next) EXPECT_EQ(p->next->prev, p);
+            }
+            EXPECT_EQ(o->pointCount, n);
+            EXPECT_EQ(o->firstPoint->prev, nullptr);
+            walls.push_back(xs);
+            closedAfter.push_back(o->closed != 0);
+        }
+        EXPECT_EQ(walls, c.walls);
+        EXPECT_EQ(closedAfter, c.closedAfter);
+    }
+}
+
+TEST_F(Walls, ASplitWallKeepsTheOpeningsOfItsOwnSegments) {
+    Build(4, false, {0, 2});
+    Select({1, 2});
+    DeleteObject(wall);
+    ObjectRecord* second = wall->next;
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(ChildCount(), 1);
+    auto* kept = static_cast<OpeningRecord*>(wall->firstChild->typeData);
+    EXPECT_EQ(kept->startWallPoint, PointAt(wall, 0));
+    EXPECT_EQ(kept->endWallPoint, PointAt(wall, 1));
+    ASSERT_NE(second->firstChild, nullptr);
+    EXPECT_EQ(second->firstChild->next, nullptr);
+    auto* moved = static_cast<OpeningRecord*>(second->firstChild->typeData);
+    EXPECT_EQ(moved->startWallPoint, PointAt(second, 0));
+    EXPECT_EQ(moved->endWallPoint, PointAt(second, 1));
 }
 
 }  // namespace

@@ -4,15 +4,14 @@
 #include "platform/internal/kernel.h"
 #include "platform/kernel.h"
 
-#include <map>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
-
-const WORD kFoldersLabel = 0xFFFF;
 
 const ResourceDialogItem kFileItems[] = {
     {"STATIC", "File &name:", stc3, SS_LEFT, 0, 6, 6, 90, 9},
@@ -20,7 +19,7 @@ const ResourceDialogItem kFileItems[] = {
     {"LISTBOX", "", lst1, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 0, 6, 32, 96, 72},
     {"STATIC", "List files of &type:", stc2, SS_LEFT, 0, 6, 108, 96, 9},
     {"COMBOBOX", "", cmb1, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, 6, 118, 96, 60},
-    {"STATIC", "&Folders:", short(kFoldersLabel), SS_LEFT, 0, 110, 6, 96, 9},
+    {"STATIC", "&Folders:", -1, SS_LEFT, 0, 110, 6, 96, 9},
     {"STATIC", "", stc1, SS_LEFT | SS_NOPREFIX, 0, 110, 16, 96, 12},
     {"LISTBOX", "", lst2, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 0, 110, 32, 96, 72},
     {"BUTTON", "&Read only", chx1, BS_AUTOCHECKBOX | WS_TABSTOP, 0, 110, 118, 96, 12},

@@ -162,3 +162,32 @@ TEST(PrintDialog, BadFieldsKeepTheDialogOpenAndCancelReturnsNoDc) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrintDialog, SetupFormChangesThePrinterOnly) {
+    ScratchFolder dir("setup");
+    ASSERT_TRUE(SetCurrentDirectory(dir.path.c_str()));
+    PRINTDLG pd = Defaults();
+    pd.Flags |= PD_PRINTSETUP;
+    pd.nCopies = 5;
+    QueuePdfPrinter();
+    QueueKey(VK_TAB);
+    QueueTyping("setup.pdf");
+    QueueKey(VK_RETURN);
+    ASSERT_TRUE(PrintDlg(&pd));
+    EXPECT_EQ(pd.nCopies, 5);
+    EXPECT_TRUE(pd.Flags & PD_PRINTSETUP);
+    EXPECT_EQ(DevNamesString(pd.hDevNames, 2), dir.path + "/setup.pdf");
+    EXPECT_EQ(DevNamesString(pd.hDevNames, 0), "PDF");
+    ASSERT_NE(pd.hDC, nullptr);
+    DeleteDC(pd.hDC);
+}
+
+TEST(PrintDialog, RejectsAWrongStructureSize) {
+    PRINTDLG pd = Defaults();
+    pd.lStructSize = 40;
+    EXPECT_FALSE(PrintDlg(&pd));
+}
+
+}  // namespace

@@ -78,7 +78,16 @@ static void ForgetUndoObject(ObjectRecord* object) {
 }
 
 void FreeObjectTypeData(ObjectRecord* object) {
-    if (!object || !object->typeData) return;
+    if (!object) return;
+    if (object->type == ObjWall) {
+        // Both derived bodies belong to the wall; either may be missing.
+        FreeObject(static_cast<ObjectRecord*>(object->typeData));
+        object->typeData = nullptr;
+        FreeObject(object->secondBody);
+        object->secondBody = nullptr;
+        return;
+    }
+    if (!object->typeData) return;
     if (IsDimensionType(object->type)) {
         auto* record = static_cast<DimensionRecord*>(object->typeData);
         if (record->label && record->label->type == ObjDimensionLabel && record->label->typeData) {
@@ -89,12 +98,6 @@ void FreeObjectTypeData(ObjectRecord* object) {
         return;
     }
     switch (object->type) {
-    case ObjWall:
-        // Both derived bodies belong to the wall.
-        FreeObject(static_cast<ObjectRecord*>(object->typeData));
-        FreeObject(object->secondBody);
-        object->secondBody = nullptr;
-        break;
     case ObjDoor:
     case ObjWindow: {
         auto* opening = static_cast<OpeningRecord*>(object->typeData);

@@ -190,6 +190,11 @@ TEST_F(Records, ObjectCentreIsTheMiddleOfThePointBox) {
     GetObjectCenter(o, &x, nullptr, &z);  // a null argument does nothing
     FreeObject(o);
 
+    // A wall whose first body is missing still frees its second one.
+    ObjectRecord* bare = MakeObject(ObjWall, 2);
+    bare->secondBody = MakeObject(ObjFreeform, 2);
+    FreeObject(bare);  // ASan: no leak
+
     // A wall is measured by its derived body.
     ObjectRecord* wall = MakeObject(ObjWall, 2);
     ObjectRecord* body = MakeObject(ObjFreeform, 2);

@@ -235,7 +235,19 @@ void Complain(HWND dlg, const std::string& text) {
     MessageBox(dlg, text.c_str(), DialogCaption(dlg).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
+// Opens the folder selected in the folder list; false when none is selected.
+bool OpenListedFolder(FileDialog* d, HWND dlg) {
+    LRESULT sel = SendDlgItemMessage(dlg, lst2, LB_GETCURSEL, 0, 0);
+    std::string entry = sel >= 0 ? ListText(dlg, lst2, sel) : std::string();
+    if (entry.size() < 3) return false;
+    std::string name = entry.substr(1, entry.size() - 2);
+    ChangeFolder(d, dlg, name == ".." ? ParentOf(d->folder) : Join(d->folder, name));
+    return true;
+}
+
 void OnOk(FileDialog* d, HWND dlg) {
+    // OK pressed in the folder list (Enter) opens the selected folder.
+    if (GetFocus() == GetDlgItem(dlg, lst2) && OpenListedFolder(d, dlg)) return;
     std::string typed = CommDlgItemText(dlg, edt1);
     while (!typed.empty() && typed.back() == ' ') typed.pop_back();
     while (!typed.empty() && typed.front() == ' ') typed.erase(typed.begin());
@@ -350,13 +362,7 @@ INT_PTR CALLBACK FileDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
         }
         return TRUE;
     case lst2:
-        if (code == LBN_DBLCLK) {
-            LRESULT sel = SendDlgItemMessage(dlg, lst2, LB_GETCURSEL, 0, 0);
-            std::string entry = sel >= 0 ? ListText(dlg, lst2, sel) : std::string();
-            if (entry.size() < 3) return TRUE;
-            std::string name = entry.substr(1, entry.size() - 2);
-            ChangeFolder(d, dlg, name == ".." ? ParentOf(d->folder) : Join(d->folder, name));
-        }
+        if (code == LBN_DBLCLK) OpenListedFolder(d, dlg);
         return TRUE;
     case cmb1:
         if (code == CBN_SELCHANGE) {

@@ -16,7 +16,8 @@ struct Chooser {
     OPENFILENAME ofn{};
     char file[512] = "";
     char title[512] = "";
-    explicit Chooser(const std::string& folder, const char* proposed = "") {
+    std::string folder;
+    explicit Chooser(const std::string& initialFolder, const char* proposed = "") : folder(initialFolder) {
         ofn.lStructSize = OPENFILENAME_SIZE32;
         ofn.lpstrFilter = kFilters;
         ofn.nFilterIndex = 2;
@@ -102,6 +103,29 @@ TEST(FileDialog, TypedFolderNavigatesInsteadOfReturning) {
     ASSERT_TRUE(GetSaveFileName(&c.ofn));
     EXPECT_EQ(std::string(c.file), dir.path + "/Parts/gear.ZOB");
     EXPECT_STREQ(c.title, "gear.ZOB");
+}
+
+TEST(FileDialog, FolderListOpensSubfoldersAndTheParent) {
+    ScratchFolder dir("folders");
+    dir.Mkdir("Parts");
+    dir.Touch("Parts/gear.zob");
+    dir.Touch("top.zob");
+    Chooser c(dir.path + "/Parts");
+    QueueKey(VK_TAB);
+    QueueKey(VK_TAB);
+    QueueKey(VK_TAB);       // folder list: "[..]"
+    QueueKey(VK_DOWN);
+    QueueKey(VK_RETURN);    // up to the scratch folder: "[..]", "[Parts]"
+    QueueKey(VK_DOWN);
+    QueueKey(VK_DOWN);
+    QueueKey(VK_RETURN);    // into Parts again
+    QueueShiftKey(VK_TAB);  // file types
+    QueueShiftKey(VK_TAB);  // file list
+    QueueKey(VK_DOWN);      // gear.zob
+    QueueKey(VK_RETURN);
+    ASSERT_TRUE(GetOpenFileName(&c.ofn));
+    EXPECT_EQ(std::string(c.file), dir.path + "/Parts/gear.zob");
+    EXPECT_LE(PlatformHeadlessPendingInput(), 1u);  // at most the last key release
 }
 
 TEST(FileDialog, OverwritePromptKeepsTheDialogOpenUntilConfirmed) {

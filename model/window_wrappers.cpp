@@ -23,8 +23,13 @@ struct WindowDC {
     WindowDC& operator=(const WindowDC&) = delete;
 };
 
+// Takes the next keyboard or mouse message without dispatching it; everything
+// else (WM_QUIT, paints, posted commands) stays queued for the message loop.
 bool PollInterrupt(MSG* msg, bool doubleClickCounts) {
-    if (!msg || !PeekMessage(msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) return false;
+    if (!msg) return false;
+    if (!PeekMessage(msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE | PM_NOYIELD) &&
+        !PeekMessage(msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE | PM_NOYIELD))
+        return false;
     switch (msg->message) {
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:

@@ -69,26 +69,45 @@ protected:
     }
 };
 
-TEST_F(WithView, PollsRemoveEveryMessageAndReportOnlyPressesAndKeys) {
+TEST_F(WithView, PollsTakeOnlyInputAndReportOnlyPressesAndKeys) {
     struct Case {
         UINT msg;
         bool interrupts;
         bool interruptsWithoutDoubleClick;
+        bool taken;
     };
     const Case cases[] = {
-        {WM_MOUSEMOVE, false, false},   {WM_LBUTTONDOWN, true, true}, {WM_RBUTTONDOWN, true, true},
-        {WM_LBUTTONDBLCLK, true, false}, {WM_KEYDOWN, true, true},    {WM_COMMAND, false, false},
+        {WM_MOUSEMOVE, false, false, true},   {WM_LBUTTONDOWN, true, true, true},
+        {WM_RBUTTONDOWN, true, true, true},   {WM_LBUTTONDBLCLK, true, false, true},
+        {WM_KEYDOWN, true, true, true},       {WM_COMMAND, false, false, false},
     };
     MSG msg;
     for (const Case& c : cases) {
         PostMessage(view, c.msg, 0, 0);
         EXPECT_EQ(PollUserInterrupt(&msg), c.interrupts) << c.msg;
-        EXPECT_FALSE(PeekMessage(&msg, view, c.msg, c.msg, PM_NOREMOVE)) << c.msg;
+        EXPECT_EQ(PeekMessage(&msg, view, c.msg, c.msg, PM_REMOVE) != 0, !c.taken) << c.msg;
         PostMessage(view, c.msg, 0, 0);
         EXPECT_EQ(PollUserInterruptNoDoubleClick(&msg), c.interruptsWithoutDoubleClick) << c.msg;
-        EXPECT_FALSE(PeekMessage(&msg, view, c.msg, c.msg, PM_NOREMOVE)) << c.msg;
+        EXPECT_EQ(PeekMessage(&msg, view, c.msg, c.msg, PM_REMOVE) != 0, !c.taken) << c.msg;
     }
     EXPECT_FALSE(PollUserInterrupt(nullptr));
+}
+
+TEST_F(WithView, PollsLeaveQuitAndPostedCommandsForTheLoop) {
+    PostMessage(view, WM_COMMAND, 5179, 0);
+    PostQuitMessage(3);
+    PostMessage(view, WM_KEYDOWN, VK_SPACE, 0);
+    MSG msg;
+    EXPECT_TRUE(PollUserInterrupt(&msg));
+    EXPECT_EQ(msg.message, UINT(WM_KEYDOWN));
+    EXPECT_FALSE(PollUserInterrupt(&msg));
+    // The message loop still gets the command, then the quit.
+    ASSERT_GT(GetMessage(&msg, nullptr, 0, 0), 0);
+    EXPECT_EQ(msg.message, UINT(WM_COMMAND));
+    EXPECT_EQ(LOWORD(msg.wParam), 5179);
+    EXPECT_EQ(GetMessage(&msg, nullptr, 0, 0), 0);
+    EXPECT_EQ(msg.message, UINT(WM_QUIT));
+    EXPECT_EQ(msg.wParam, WPARAM(3));
 }
 
 TEST_F(WithView, ArcFromCompassAngles) {

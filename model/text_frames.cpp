@@ -19,7 +19,7 @@ void (*gEndTextFrameEditing)() = nullptr;
 
 namespace {
 
-int32_t RoundToInt(double v) { return static_cast<int32_t>(v + 0.5); }
+int32_t RoundToInt(double v) { return RoundHalfUpToInt(v); }
 
 const DesignSettings* Settings() { return gActiveDocument ? gActiveDocument->settings : nullptr; }
 

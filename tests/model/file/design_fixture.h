@@ -133,6 +133,9 @@ protected:
         Dimension(upper, 100, false);
         ObjectRecord* frame = Rect(upper, 100, 0, 100);
         frame->type = ObjTextFrame;
+        // A text frame keeps its text in its edit window.
+        frame->typeData = CreateWindow("EDIT", "Note", ES_MULTILINE, 0, 0, 40, 20, nullptr, nullptr,
+                                       nullptr, nullptr);
         ObjectRecord* picture = Rect(upper, 200, 0, 200);
         picture->type = ObjPicture;
         ObjectRecord* group = Group(upper);

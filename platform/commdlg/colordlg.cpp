@@ -28,6 +28,25 @@ struct ColorDialog {
 };
 
 ColorDialog* gColor = nullptr;
+WNDPROC gButtonProc = nullptr;
+
+// Swatches stay owner-drawn: the dialog's default-button restyling (BM_SETSTYLE)
+// would turn a focused swatch into a push button.
+LRESULT CALLBACK SwatchProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == BM_SETSTYLE) return 0;
+    return CallWindowProc(gButtonProc, hwnd, msg, wParam, lParam);
+}
+
+void KeepSwatchesOwnerDrawn(HWND dlg) {
+    for (int i = 0; i < 16; ++i) {
+        for (int id : {COLOR_BASIC_FIRST + i, COLOR_CUSTOM_FIRST + i}) {
+            HWND b = GetDlgItem(dlg, id);
+            if (!b) continue;
+            LONG_PTR old = SetWindowLong(b, GWL_WNDPROC, LONG_PTR(SwatchProc));
+            if (!gButtonProc) gButtonProc = reinterpret_cast<WNDPROC>(old);
+        }
+    }
+}
 
 void BuildTemplate(CommDlgTemplate* t) {
     std::vector<ResourceDialogItem>& it = t->items;
@@ -113,6 +132,7 @@ void DrawSwatch(const DRAWITEMSTRUCT* dis) {
 INT_PTR CALLBACK ColorDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_INITDIALOG:
+        KeepSwatchesOwnerDrawn(dlg);
         ShowMix(dlg, (gColor->cc->Flags & CC_FULLOPEN) != 0);
         SetFields(dlg, gColor->current);
         if (gColor->cc->Flags & CC_FULLOPEN) {

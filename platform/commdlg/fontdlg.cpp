@@ -26,12 +26,13 @@ const ResourceDialogItem kFontItems[] = {
     {"COMBOBOX", "", cmb2, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0, 112, 14, 60, 60},
     {"STATIC", "&Size:", kLabelSize, SS_LEFT, 0, 178, 4, 36, 9},
     {"COMBOBOX", "", cmb3, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0, 178, 14, 36, 90},
-    {"BUTTON", "Effects", kEffects, BS_GROUPBOX, 0, 6, 32, 80, 38},
     {"BUTTON", "Stri&keout", chx1, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 0, 12, 42, 70, 10},
     {"BUTTON", "&Underline", chx2, BS_AUTOCHECKBOX | WS_TABSTOP, 0, 12, 54, 70, 10},
     {"STATIC", "", stc5, SS_OWNERDRAW, 0, 92, 34, 122, 36},
     {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 108, 76, 50, 14},
     {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 0, 164, 76, 50, 14},
+    // Group boxes last: they would cover the controls they frame.
+    {"BUTTON", "Effects", kEffects, BS_GROUPBOX, 0, 6, 32, 80, 38},
 };
 
 const ResourceDialog kFontDialog = {nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0, 0, 0,

@@ -30,7 +30,6 @@ const ResourceDialogItem kPrintItems[] = {
     {"COMBOBOX", "", PRINTDLG_PRINTER, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0, 48, 6, 150, 80},
     {"STATIC", "&File:", kLabelOutput, SS_LEFT, 0, 6, 24, 40, 9},
     {"EDIT", "", PRINTDLG_OUTPUT, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 0, 48, 22, 150, 12},
-    {"BUTTON", "Print range", kRangeGroup, BS_GROUPBOX, 0, 6, 40, 120, 62},
     {"BUTTON", "&All", PRINTDLG_ALL, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 0, 12, 52, 100, 10},
     {"BUTTON", "S&election", PRINTDLG_SELECTION, BS_AUTORADIOBUTTON, 0, 12, 64, 100, 10},
     {"BUTTON", "Pa&ges", PRINTDLG_PAGES, BS_AUTORADIOBUTTON, 0, 12, 76, 40, 10},
@@ -43,6 +42,8 @@ const ResourceDialogItem kPrintItems[] = {
     {"BUTTON", "C&ollate copies", PRINTDLG_COLLATE, BS_AUTOCHECKBOX | WS_TABSTOP, 0, 134, 68, 64, 10},
     {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, 90, 108, 50, 14},
     {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 0, 148, 108, 50, 14},
+    // Group boxes last: they would cover the controls they frame.
+    {"BUTTON", "Print range", kRangeGroup, BS_GROUPBOX, 0, 6, 40, 120, 62},
 };
 
 const ResourceDialog kPrintDialog = {nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 0, 0, 0,

@@ -1,5 +1,6 @@
 #include "commdlg_test_util.h"
 #include "platform/internal/testing.h"
+#include "platform/internal/wm.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,37 @@ TEST(ColorChooser, DefineCustomColorsOpensTheFields) {
     QueueKey(VK_RETURN);
     ASSERT_TRUE(ChooseColor(&c.cc));
     EXPECT_EQ(c.cc.rgbResult, RGB(7, 8, 9));
+}
+
+// Button types of both first swatches, read while the chooser is open.
+DWORD gBasicType = 0, gCustomType = 0;
+COLORREF gCustomPixel = 0;
+
+bool ReadSwatches(MSG* msg) {
+    if (msg->message != WM_KEYDOWN || msg->wParam != VK_ESCAPE) return false;
+    HWND dlg = PlatformTopLevelOf(msg->hwnd);
+    gBasicType = DWORD(GetWindowLong(GetDlgItem(dlg, COLOR_BASIC_FIRST), GWL_STYLE)) & BS_TYPEMASK;
+    gCustomType = DWORD(GetWindowLong(GetDlgItem(dlg, COLOR_CUSTOM_FIRST), GWL_STYLE)) & BS_TYPEMASK;
+    RECT r;
+    GetWindowRect(GetDlgItem(dlg, COLOR_CUSTOM_FIRST), &r);
+    UpdateWindow(dlg);
+    HDC screen = GetDC(nullptr);
+    gCustomPixel = GetPixel(screen, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ReleaseDC(nullptr, screen);
+    return false;
+}
+
+TEST(ColorChooser, FocusedSwatchesStaySwatches) {
+    Chooser c(CC_RGBINIT, RGB(0, 0, 0));
+    c.custom[0] = RGB(10, 200, 30);
+    PlatformAddMessageFilter(ReadSwatches);
+    QueueKey(VK_TAB);  // the focus leaves the first basic colour for the first custom one
+    QueueKey(VK_ESCAPE);
+    EXPECT_FALSE(ChooseColor(&c.cc));
+    PlatformRemoveMessageFilter(ReadSwatches);
+    EXPECT_EQ(gBasicType, DWORD(BS_OWNERDRAW));
+    EXPECT_EQ(gCustomType, DWORD(BS_OWNERDRAW));
+    EXPECT_EQ(gCustomPixel, RGB(10, 200, 30));
 }
 
 TEST(ColorChooser, RejectsBadRecords) {

@@ -68,6 +68,32 @@ TEST(FontChooser, StartsFromTheLogFontAndReturnsTheChoice) {
     EXPECT_EQ(c.cf.nFontType, SCREEN_FONTTYPE | REGULAR_FONTTYPE | ITALIC_FONTTYPE);
 }
 
+TEST(FontChooser, EffectsReachTheLogFontOnlyWhenOffered) {
+    struct Case {
+        DWORD flags;
+        BYTE expected;
+    } cases[] = {{CF_EFFECTS, 1}, {0, 0}};
+    for (const Case& k : cases) {
+        Chooser c("Liberation Serif", -16);
+        c.cf.Flags |= k.flags;
+        QueueKey(VK_TAB);
+        QueueKey(VK_TAB);
+        QueueKey(VK_TAB);    // strike-out (with effects), else OK
+        QueueKey(VK_SPACE);
+        if (k.flags) {
+            QueueKey(VK_TAB);  // underline
+            QueueKey(VK_SPACE);
+            QueueKey(VK_RETURN);
+        }
+        ASSERT_TRUE(ChooseFont(&c.cf)) << k.flags;
+        EXPECT_EQ(c.lf.lfStrikeOut, k.expected) << k.flags;
+        EXPECT_EQ(c.lf.lfUnderline, k.expected) << k.flags;
+        EXPECT_STREQ(c.lf.lfFaceName, "Liberation Serif");
+        EXPECT_EQ(c.cf.iPointSize, 120);
+        EXPECT_LE(PlatformHeadlessPendingInput(), 1u);
+    }
+}
+
 CHOOSEFONT* gExpected = nullptr;
 std::vector<std::string> gFaces;
 std::string gInitialFace, gInitialSize;

@@ -318,7 +318,9 @@ BOOL WINAPI PrintDlg(LPPRINTDLG lppd) {
     }
     lppd->hDC = nullptr;
     if (lppd->Flags & PD_RETURNDC) {
-        lppd->hDC = PlatformCreatePrinterDC(chosen.name.c_str(), pdf ? d.output.c_str() : "");
+        // The printer DC takes the destination without its instance ("name/instance").
+        std::string destination = chosen.name.substr(0, chosen.name.find('/'));
+        lppd->hDC = PlatformCreatePrinterDC(destination.c_str(), pdf ? d.output.c_str() : "");
         if (!lppd->hDC) return FALSE;
     }
     return TRUE;

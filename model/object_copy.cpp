@@ -11,6 +11,7 @@
 #include "model/document.h"
 #include "model/object_ops.h"
 #include "model/selection.h"
+#include "model/text_frames.h"
 #include "model/units.h"
 #include "platform/win32.h"
 
@@ -66,23 +67,8 @@ void* CopyPicture(const ObjectRecord* source) {
     return to;
 }
 
-// Styles of a text frame's EDIT window (child, visible, clipping, multi-line
-// with automatic vertical scrolling and Enter kept) and its alignment bits.
-constexpr DWORD kTextFrameEditStyle = 0x56001044;
-constexpr DWORD kEditAlignCentre = 0x0001;
-constexpr DWORD kEditAlignRight = 0x0002;
-
-// The copy's font is made from the source's LOGFONT: each frame owns its own.
-HFONT CopyFont(HFONT font) {
-    if (!font) return nullptr;
-    LOGFONT logFont;
-    if (GetObject(font, sizeof logFont, &logFont) != static_cast<int>(sizeof logFont))
-        return nullptr;
-    return CreateFontIndirect(&logFont);
-}
-
-// A second EDIT on the source's box with its text, alignment and font,
-// disabled, on top and not redrawing.
+// A second EDIT on the source's box with its text, alignment and a copy of
+// its font, disabled, on top and not redrawing.
 void* CopyTextFrame(const ObjectRecord* source) {
     HWND from = static_cast<HWND>(source->typeData);
     char* text = nullptr;
@@ -91,22 +77,16 @@ void* CopyTextFrame(const ObjectRecord* source) {
         text = static_cast<char*>(std::calloc(static_cast<size_t>(length) + 1, 1));
         if (text) GetWindowText(from, text, length + 1);
     }
-    DWORD sourceStyle = static_cast<DWORD>(GetWindowLong(from, GWL_STYLE));
-    DWORD style = kTextFrameEditStyle;
-    if (sourceStyle & kEditAlignCentre) {
-        style |= kEditAlignCentre;
-    } else if (sourceStyle & kEditAlignRight) {
-        style |= kEditAlignRight;
-    }
+    const DWORD style = TextFrameStyleOfAlignment(TextFrameAlignmentOfEdit(from));
     int32_t top = RoundHalfUpToInt(source->bounds2D[0]);
     int32_t left = RoundHalfUpToInt(source->bounds2D[1]);
     int32_t bottom = RoundHalfUpToInt(source->bounds2D[2]);
     int32_t right = RoundHalfUpToInt(source->bounds2D[3]);
-    HWND edit = CreateWindow("EDIT", nullptr, style, left, top, right - left, bottom - top,
-                             gActiveDesignView, nullptr, nullptr, nullptr);
+    HWND edit = CreateTextFrameEdit(style, left, top, right - left, bottom - top,
+                                    gActiveDesignView);
     if (edit) {
         if (text) SetWindowText(edit, text);
-        HFONT font = CopyFont(reinterpret_cast<HFONT>(SendMessage(from, WM_GETFONT, 0, 0)));
+        HFONT font = CopyEditFont(from);
         SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         EnableWindow(edit, FALSE);
         BringWindowToTop(edit);

@@ -29,11 +29,6 @@ bool GetEditLogFont(HWND edit, LOGFONT* logFont) {
     return font && GetObject(font, sizeof *logFont, logFont) == static_cast<int>(sizeof *logFont);
 }
 
-HFONT CopyEditFont(HWND edit) {
-    LOGFONT logFont;
-    return GetEditLogFont(edit, &logFont) ? CreateFontIndirect(&logFont) : nullptr;
-}
-
 // The 2D box rounded, grown by grow (negative shrinks).
 RECT RoundedBounds2D(const ObjectRecord* object, int32_t grow) {
     RECT r = {RoundToInt(object->bounds2D[1]), RoundToInt(object->bounds2D[0]),
@@ -88,6 +83,11 @@ uint16_t TextFrameAlignmentOfEdit(HWND edit) {
     if (style & ES_CENTER) return TextAlignCentre;
     if (style & ES_RIGHT) return TextAlignRight;
     return TextAlignLeft;
+}
+
+HFONT CopyEditFont(HWND edit) {
+    LOGFONT logFont;
+    return GetEditLogFont(edit, &logFont) ? CreateFontIndirect(&logFont) : nullptr;
 }
 
 HWND CreateTextFrameEdit(DWORD style, int32_t x, int32_t y, int32_t width, int32_t height,

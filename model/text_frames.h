@@ -26,6 +26,8 @@ uint16_t TextFrameAlignmentOfEdit(HWND edit);
 // Ends the text editing in progress; installed by the document window.
 extern void (*gEndTextFrameEditing)();
 
+// A new font from the LOGFONT of the edit's font; null when it has none.
+HFONT CopyEditFont(HWND edit);
 HWND CreateTextFrameEdit(DWORD style, int32_t x, int32_t y, int32_t width, int32_t height,
                          HWND parent);
 // A new EDIT with the same text and a copy of the font and the alignment of

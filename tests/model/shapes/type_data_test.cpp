@@ -12,25 +12,6 @@
 
 namespace {
 
-// Until the layer's own EDIT control is there, a window that keeps its font
-// stands in for it; with the real control registered, the real one is used.
-LRESULT CALLBACK FontKeepingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_SETFONT) {
-        SetWindowLong(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(wp));
-        return 0;
-    }
-    if (msg == WM_GETFONT) return static_cast<LRESULT>(GetWindowLong(hwnd, GWLP_USERDATA));
-    return DefWindowProc(hwnd, msg, wp, lp);
-}
-
-bool EnsureEditClass() {
-    WNDCLASS wc = {};
-    if (GetClassInfo(nullptr, "EDIT", &wc)) return true;
-    wc.lpfnWndProc = FontKeepingProc;
-    wc.lpszClassName = "EDIT";
-    return RegisterClass(&wc) != 0;
-}
-
 std::string TextOf(HWND hwnd) {
     char buffer[256] = {};
     GetWindowText(hwnd, buffer, sizeof buffer);
@@ -40,7 +21,6 @@ std::string TextOf(HWND hwnd) {
 class TypeData : public ShapesTest {};
 
 TEST_F(TypeData, TextFrameCopyHasItsOwnWindowAndFont) {
-    ASSERT_TRUE(EnsureEditClass());
     LOGFONT logFont = {};
     logFont.lfHeight = -200;
     std::strcpy(logFont.lfFaceName, "Arial");
@@ -103,7 +83,6 @@ TEST_F(TypeData, TextFrameCopyHasItsOwnWindowAndFont) {
 }
 
 TEST_F(TypeData, EmptyTextFrameWithoutFontCopiesToAnEmptyWindow) {
-    ASSERT_TRUE(EnsureEditClass());
     HWND source = CreateWindow("EDIT", nullptr, 0x56001044, 0, 0, 80, 40, gActiveDesignView,
                                nullptr, nullptr, nullptr);
     ASSERT_NE(source, nullptr);

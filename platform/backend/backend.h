@@ -39,6 +39,8 @@ struct PlatformBackend {
     void (*announceBroadcast)(const char* name, UINT msg, WPARAM wParam, LPARAM lParam);
     // Queues input records (SendInput); returns how many were taken.
     UINT (*sendInput)(UINT count, const INPUT* inputs);
+    // Shows changes the back end is still holding back (null when it holds none).
+    void (*flush)();
 };
 
 // The back end in use, started on first need.

@@ -122,7 +122,7 @@ UINT SendInputRecords(UINT count, const INPUT* inputs) {
 const PlatformBackend gPlatformHeadlessBackend = {
     "headless",  Start,    OpenWindow,     CloseWindow,      MoveWindowNative,  ShowWindowNative,
     Present,     Pump,     SetTitle,       SetCursorNative,  ScreenSize,        WarpCursor,
-    SetCaptureNative, AnnounceBroadcast, SendInputRecords,
+    SetCaptureNative, AnnounceBroadcast, SendInputRecords, nullptr,
 };
 
 const std::vector<PlatformRecordedBroadcast>& PlatformHeadlessBroadcasts() { return gBroadcasts; }

@@ -554,4 +554,5 @@ extern const PlatformBackend gPlatformSdlBackend = {
     "sdl",           SdlStart,         SdlOpenWindow, SdlCloseWindow, SdlMoveWindow,
     SdlShowWindow,   SdlPresent,       SdlPump,       SdlSetTitle,    SdlSetCursor,
     SdlScreenSize,   SdlWarpCursor,    SdlSetCapture, SdlAnnounceBroadcast, SdlSendInput,
+    FlushAllPending,
 };

@@ -22,6 +22,10 @@ bool PlatformUsesVirtualClock();
 // Moves the virtual clock forward; does nothing on the real clock.
 void PlatformAdvanceVirtualClock(DWORD ms);
 
+// Called by Sleep before it waits on the real clock, so the display shows what
+// was drawn before a program pauses without pumping (set by the window manager).
+extern void (*gPlatformBeforeSleep)();
+
 // The folder of the running executable (no trailing "/"), as remembered by
 // PlatformStartProgram; empty before that.
 std::string PlatformProgramFolder();

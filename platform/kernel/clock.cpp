@@ -37,11 +37,14 @@ DWORD WINAPI GetTickCount() {
     return DWORD(uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u);
 }
 
+void (*gPlatformBeforeSleep)() = nullptr;
+
 void WINAPI Sleep(DWORD dwMilliseconds) {
     if (PlatformUsesVirtualClock()) {
         gVirtualNow.fetch_add(dwMilliseconds);
         return;
     }
+    if (gPlatformBeforeSleep) gPlatformBeforeSleep();
     if (dwMilliseconds == 0) {
         sched_yield();
         return;

@@ -1,6 +1,8 @@
 // Choosing and starting the display back end.
 #include "platform/user/wm_private.h"
 
+#include "platform/internal/kernel.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +27,7 @@ const PlatformBackend* StartBackend() {
         std::fprintf(stderr, "carvette: the %s display back end cannot start: %s\n", backend->name, error.c_str());
         std::exit(1);
     }
+    if (backend->flush) gPlatformBeforeSleep = backend->flush;
     return backend;
 }
 

@@ -71,6 +71,10 @@ std::string StartXvfb(Child* server) {
     return number.empty() ? "" : ":" + number;
 }
 
+// Windows come and go while the test looks at them (the splash ends): an error
+// about a vanished window is no reason to end the test program.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 std::string WindowName(Display* x, Window w) {
     char* name = nullptr;
     std::string result;
@@ -146,6 +150,7 @@ TEST(ProgramOnX, ShowsSplashThenFrameAndExitsOnCtrlQ) {
     ASSERT_FALSE(display.empty()) << "Xvfb did not start";
     Display* x = XOpenDisplay(display.c_str());
     ASSERT_NE(x, nullptr);
+    XSetErrorHandler(IgnoreXError);
 
     std::vector<std::string> env = {"DISPLAY=" + display, "HOME=/tmp", "XDG_CONFIG_HOME=/tmp/carvette-xvfb-config"};
     if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);

@@ -14,6 +14,7 @@
 #include "model/texture_coords.h"
 #include "model/units.h"
 #include "model/vertex_transforms.h"
+#include "model/window_wrappers.h"
 
 namespace {
 
@@ -49,12 +50,13 @@ void AddCorner(ObjectRecord* object, float x, float y, float z) {
 // The box of two corners: each rounded half up, then ordered; stored as
 // top, left, bottom, right.
 void RoundedBox(float x0, float y0, float x1, float y1, float box[4]) {
-    int32_t ax = RoundHalfUpToInt(x0), ay = RoundHalfUpToInt(y0);
-    int32_t bx = RoundHalfUpToInt(x1), by = RoundHalfUpToInt(y1);
-    box[0] = static_cast<float>(ay < by ? ay : by);
-    box[1] = static_cast<float>(ax < bx ? ax : bx);
-    box[2] = static_cast<float>(ay < by ? by : ay);
-    box[3] = static_cast<float>(ax < bx ? bx : ax);
+    RECT r;
+    MakeRectFromPoints(RoundHalfUpToInt(x0), RoundHalfUpToInt(y0), RoundHalfUpToInt(x1),
+                       RoundHalfUpToInt(y1), &r);
+    box[0] = static_cast<float>(r.top);
+    box[1] = static_cast<float>(r.left);
+    box[2] = static_cast<float>(r.bottom);
+    box[3] = static_cast<float>(r.right);
 }
 
 struct EllipseFrame {

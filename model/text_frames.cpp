@@ -367,6 +367,7 @@ void InstallTextFrameFileHooks() {
 }
 
 namespace {
-// Whatever links the text frames reads and writes them with their windows.
+// Whatever links the text frames reads and writes them with their windows;
+// the editor installs the hooks again at start-up.
 const bool gTextFrameHooksInstalled = (InstallTextFrameFileHooks(), true);
 }  // namespace

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "model/document.h"
+#include "model/text_frames.h"
 #include "resources/editor_resources.h"
 #include "shell/frame.h"
 #include "shell/shell_state.h"
@@ -59,6 +60,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     LoadNamedCursors(instance);
     if (!previous && !RegisterWindowClasses(instance)) return 0;
     gAppPalette = CreateAppPalette();
+    InstallTextFrameFileHooks();
 
     gScreenWidth = uint16_t(GetSystemMetrics(SM_CXSCREEN));
     gScreenHeight = uint16_t(GetSystemMetrics(SM_CYSCREEN));

@@ -1,6 +1,7 @@
 // Entry of the editor: start-up, the splash, the first command and the message loop.
 #include <cstring>
 
+#include "exchange/print_defaults.h"
 #include "model/document.h"
 #include "model/text_frames.h"
 #include "resources/editor_resources.h"
@@ -59,6 +60,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     std::strcpy(gIniFileName, "\\Z!PREFS.INI");
     LoadNamedCursors(instance);
     if (!previous && !RegisterWindowClasses(instance)) return 0;
+    InitPrintDefaults();
     gAppPalette = CreateAppPalette();
     InstallTextFrameFileHooks();
 

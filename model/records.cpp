@@ -280,26 +280,29 @@ bool SegmentHasOpenings(ObjectRecord* wall, PointRecord* a, PointRecord* b) {
     return false;
 }
 
-bool GetSelectedWallSegment(ObjectRecord* wall, PointRecord** a, PointRecord** b) {
-    if (!wall || !a || !b) return false;
-    PointRecord* first = nullptr;
-    PointRecord* second = nullptr;
-    for (PointRecord* p = wall->firstPoint; p; p = p->next) {
+bool FindTwoSelectedPoints(ObjectRecord* object, PointRecord** first, PointRecord** second) {
+    *first = *second = nullptr;
+    for (PointRecord* p = object->firstPoint; p; p = p->next) {
         if (!p->selected) continue;
-        if (!first) {
-            first = p;
-        } else if (!second) {
-            second = p;
+        if (!*first) {
+            *first = p;
+        } else if (!*second) {
+            *second = p;
         } else {
             return false;
         }
     }
-    if (!first || !second) return false;
+    return *second != nullptr;
+}
+
+bool GetSelectedWallSegment(ObjectRecord* wall, PointRecord** a, PointRecord** b) {
+    if (!wall || !a || !b) return false;
+    PointRecord* first = nullptr;
+    PointRecord* second = nullptr;
+    if (!FindTwoSelectedPoints(wall, &first, &second)) return false;
     if (SegmentHasOpenings(wall, first, second)) {
-        MessageBox(nullptr,
-                   "This wall segment contains windows or doors.  All windows and doors must be "
-                   "removed from the wall segment before it can be deleted.",
-                   gAppTitle, MB_ICONINFORMATION | MB_TASKMODAL);
+        MessageBox(nullptr, WallSegmentHasOpeningsText(), gAppTitle,
+                   MB_ICONINFORMATION | MB_TASKMODAL);
         return false;
     }
     *a = first;

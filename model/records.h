@@ -515,6 +515,9 @@ void CopyPointsWithOffset(ObjectRecord* source, ObjectRecord* target, const floa
 
 // Wall segments.
 bool AreAllWallPointsSelected(ObjectRecord* object);
+// The object's two selected points in list order; false unless exactly two
+// are selected.
+bool FindTwoSelectedPoints(ObjectRecord* object, PointRecord** first, PointRecord** second);
 bool GetSelectedWallSegment(ObjectRecord* wall, PointRecord** a, PointRecord** b);
 bool SegmentHasOpenings(ObjectRecord* wall, PointRecord* a, PointRecord* b);
 void RepairOpeningsAfterWallEdit(ObjectRecord* wall);

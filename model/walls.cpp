@@ -297,17 +297,7 @@ namespace {
 bool FindSegmentToDelete(ObjectRecord* wall, PointRecord** a, PointRecord** b) {
     PointRecord* first = nullptr;
     PointRecord* second = nullptr;
-    for (PointRecord* p = wall->firstPoint; p; p = p->next) {
-        if (!p->selected) continue;
-        if (!first) {
-            first = p;
-        } else if (!second) {
-            second = p;
-        } else {
-            return false;
-        }
-    }
-    if (!second) return false;
+    if (!FindTwoSelectedPoints(wall, &first, &second)) return false;
     PointRecord* start = first->next == second ? first : second;
     for (ObjectRecord* child = wall->firstChild; child; child = child->next) {
         const OpeningRecord* record = GetOpeningRecord(child);

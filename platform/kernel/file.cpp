@@ -131,20 +131,24 @@ HANDLE WINAPI CreateFile(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShare
     return HandleFromSlot(slot);
 }
 
+// The descriptor of an open file handle that allows the transfer; -1 (with the
+// error set) otherwise.
+static int DescriptorForTransfer(HANDLE hFile, bool write) {
+    std::lock_guard<std::mutex> lock(gFileMutex);
+    FileRecord* f = LookUpFile(hFile);
+    if (!f) return -1;
+    if (!(write ? f->canWrite : f->canRead)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return -1;
+    }
+    return f->fd;
+}
+
 BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
                      LPDWORD lpNumberOfBytesRead, LPOVERLAPPED) {
     if (lpNumberOfBytesRead) *lpNumberOfBytesRead = 0;
-    int fd;
-    {
-        std::lock_guard<std::mutex> lock(gFileMutex);
-        FileRecord* f = LookUpFile(hFile);
-        if (!f) return FALSE;
-        if (!f->canRead) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return FALSE;
-        }
-        fd = f->fd;
-    }
+    const int fd = DescriptorForTransfer(hFile, false);
+    if (fd < 0) return FALSE;
     if (nNumberOfBytesToRead > 0 && !lpBuffer) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -169,17 +173,8 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
 BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
                       LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED) {
     if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = 0;
-    int fd;
-    {
-        std::lock_guard<std::mutex> lock(gFileMutex);
-        FileRecord* f = LookUpFile(hFile);
-        if (!f) return FALSE;
-        if (!f->canWrite) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return FALSE;
-        }
-        fd = f->fd;
-    }
+    const int fd = DescriptorForTransfer(hFile, true);
+    if (fd < 0) return FALSE;
     if (nNumberOfBytesToWrite > 0 && !lpBuffer) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

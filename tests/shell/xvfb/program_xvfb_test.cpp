@@ -153,7 +153,8 @@ TEST(ProgramOnX, ShowsSplashThenFrameAndExitsOnCtrlQ) {
     XSetErrorHandler(IgnoreXError);
 
     std::vector<std::string> env = {"DISPLAY=" + display, "HOME=/tmp", "XDG_CONFIG_HOME=/tmp/carvette-xvfb-config"};
-    if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
+    for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
     Child program;
     ASSERT_TRUE(Spawn(&program, {binary}, env, (std::string(source) + "/data").c_str()));
 

@@ -165,17 +165,17 @@ BOOL RegisterWindowClasses(HINSTANCE instance) {
     InitTextLogFont(&gTextLogFont);
     HICON icon = LoadIcon(instance, MAKEINTRESOURCE(1));
     HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
-    for (const ClassSpec& spec : kClasses) {
+    for (const ClassSpec& entry : kClasses) {
         WNDCLASS wc = {};
-        wc.style = spec.style;
-        wc.lpfnWndProc = spec.proc;
-        wc.cbWndExtra = std::strcmp(spec.name, "FrameClass") == 0 ? 0 : 4;
+        wc.style = entry.style;
+        wc.lpfnWndProc = entry.proc;
+        wc.cbWndExtra = std::strcmp(entry.name, "FrameClass") == 0 ? 0 : 4;
         wc.hInstance = instance;
         wc.hIcon = icon;
-        wc.hCursor = spec.cursor && *spec.cursor ? *spec.cursor : arrow;
-        wc.hbrBackground = spec.background < 0 ? static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))
-                                               : CreateSolidBrush(GetSysColor(spec.background));
-        wc.lpszClassName = spec.name;
+        wc.hCursor = entry.cursor && *entry.cursor ? *entry.cursor : arrow;
+        wc.hbrBackground = entry.background < 0 ? static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))
+                                               : CreateSolidBrush(GetSysColor(entry.background));
+        wc.lpszClassName = entry.name;
         if (!RegisterClass(&wc)) return 0;
     }
     return 1;

@@ -65,12 +65,12 @@ HANDLE WINAPI FindFirstFile(LPCSTR lpFileName, LPWIN32_FIND_DATA lpFindFileData)
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    std::string spec(lpFileName);
-    for (char& c : spec)
+    std::string request(lpFileName);
+    for (char& c : request)
         if (c == '\\') c = '/';
-    size_t slash = spec.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : spec.substr(0, slash + 1);
-    std::string pattern = slash == std::string::npos ? spec : spec.substr(slash + 1);
+    size_t slash = request.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : request.substr(0, slash + 1);
+    std::string pattern = slash == std::string::npos ? request : request.substr(slash + 1);
     if (pattern == "*.*") pattern = "*";  // also names without an extension
     if (pattern.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);

@@ -61,16 +61,16 @@ public:
         object.type = type;
         object.closed = closed;
         object.outlineCount = outlineCount;
-        for (const PointSpec& spec : points) Append(&object, spec);
+        for (const PointSpec& entry : points) Append(&object, entry);
         return &object;
     }
-    PointRecord* Append(ObjectRecord* object, const PointSpec& spec) {
+    PointRecord* Append(ObjectRecord* object, const PointSpec& entry) {
         PointRecord& p = points_.emplace_back();
-        Set(p.position, spec.position);
-        Set(p.inTangent, spec.inTangent);
-        Set(p.outTangent, spec.outTangent);
-        p.kind = spec.kind;
-        p.selected = spec.selected;
+        Set(p.position, entry.position);
+        Set(p.inTangent, entry.inTangent);
+        Set(p.outTangent, entry.outTangent);
+        p.kind = entry.kind;
+        p.selected = entry.selected;
         p.selectable = 1;
         p.rowDistance = p.rowLength = 1.0f;
         p.ownerObject = object;

@@ -19,10 +19,7 @@
 #include "model/units.h"
 #include "model/walls.h"
 #include "platform/win32.h"
-
-struct Vec3 {
-    float x, y, z;
-};
+#include "support/design_fixture.h"
 
 class OperationsTest : public ::testing::Test {
 protected:
@@ -50,10 +47,7 @@ protected:
         AppendLayer(upper);
         AppendLayer(hidden);
         document.currentLayer = layer;
-        gViewTrig[kTrigCosTilt] = gViewTrig[kTrigCosTurn] = 1.0f;
-        gViewTrig[kTrigSinTilt] = gViewTrig[kTrigSinTurn] = 0.0f;
-        gViewCentre[0] = gViewCentre[1] = gViewCentre[2] = 0.0f;
-        gPerspectiveOn = 0;
+        SetIdentityCamera();
         gActiveDesignView = MakeWindow();
         ASSERT_NE(gActiveDesignView, nullptr);
         messages.clear();
@@ -75,25 +69,11 @@ protected:
     }
 
     // A plain top-level window standing in for the design view.
-    static HWND MakeWindow() {
-        static const char* kClass = "OperationsTestView";
-        WNDCLASS wc = {};
-        if (!GetClassInfo(nullptr, kClass, &wc)) {
-            wc.lpfnWndProc = DefWindowProc;
-            wc.lpszClassName = kClass;
-            if (!RegisterClass(&wc)) return nullptr;
-        }
-        return CreateWindow(kClass, "", WS_OVERLAPPED, 0, 0, 200, 200, nullptr, nullptr, nullptr,
-                            nullptr);
-    }
+    static HWND MakeWindow() { return MakePlainWindow("OperationsTestView", 200, 200); }
 
     float Model(float display) const { return DisplayToModel(display, settings, 0); }
 
-    static std::vector<PointRecord*> Points(const ObjectRecord* object) {
-        std::vector<PointRecord*> points;
-        for (PointRecord* p = object->firstPoint; p; p = p->next) points.push_back(p);
-        return points;
-    }
+    static std::vector<PointRecord*> Points(const ObjectRecord* object) { return ObjectPoints(object); }
 
     static std::vector<ObjectRecord*> Objects(const LayerRecord* l) {
         std::vector<ObjectRecord*> objects;
@@ -117,20 +97,7 @@ protected:
     // An object from positions (zero tangents), linked into target.
     ObjectRecord* MakeObject(uint16_t type, uint8_t closed, std::vector<Vec3> positions,
                              uint8_t selected = 1, LayerRecord* target = nullptr) {
-        const uint16_t colour[3] = {1, 2, 3};
-        const float box[4] = {0, 0, 0, 0};
-        LayerRecord* l = target ? target : layer;
-        ObjectRecord* object = CreateObject(type, closed, 1, colour, colour, 1.0f, 6, 0, box,
-                                            nullptr, nullptr, nullptr, l, nullptr);
-        for (const Vec3& v : positions) {
-            const float position[3] = {v.x, v.y, v.z};
-            AppendObjectPoint(CreatePoint(PointOrdinary, selected, 0, nullptr, position, nullptr,
-                                          nullptr, object),
-                              object);
-        }
-        object->outlineCount = 1;
-        AddObjectToLayer(object, l);
-        return object;
+        return MakePlainObject(type, closed, positions, selected, target ? target : layer);
     }
 
     ObjectRecord* MakeWall(std::vector<Vec3> positions, uint8_t closed, uint8_t selected = 0) {
@@ -189,9 +156,3 @@ protected:
         return static_cast<float>(std::sqrt(dx * dx + dz * dz));
     }
 };
-
-inline void ExpectNear3(const PointRecord* p, Vec3 expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(p->position[0], expected.x, tolerance);
-    EXPECT_NEAR(p->position[1], expected.y, tolerance);
-    EXPECT_NEAR(p->position[2], expected.z, tolerance);
-}

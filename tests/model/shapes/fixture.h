@@ -13,10 +13,7 @@
 #include "model/records.h"
 #include "model/settings.h"
 #include "platform/win32.h"
-
-struct Vec3 {
-    float x, y, z;
-};
+#include "support/design_fixture.h"
 
 class ShapesTest : public ::testing::Test {
 protected:
@@ -33,11 +30,7 @@ protected:
         layer = CreateLayer("Layer 1", 1, 1, nullptr);
         ASSERT_NE(layer, nullptr);
         AppendLayer(layer);
-        // Looking straight along -z: view x and y are model x and y.
-        gViewTrig[kTrigCosTilt] = gViewTrig[kTrigCosTurn] = 1.0f;
-        gViewTrig[kTrigSinTilt] = gViewTrig[kTrigSinTurn] = 0.0f;
-        gViewCentre[0] = gViewCentre[1] = gViewCentre[2] = 0.0f;
-        gPerspectiveOn = 0;
+        SetIdentityCamera();
         gActiveDesignView = MakeWindow();
         ASSERT_NE(gActiveDesignView, nullptr);
     }
@@ -52,11 +45,7 @@ protected:
 
     void SetPlane(int16_t plane) { settings->drawingPlane = plane; }
 
-    static std::vector<PointRecord*> Points(const ObjectRecord* object) {
-        std::vector<PointRecord*> points;
-        for (PointRecord* p = object->firstPoint; p; p = p->next) points.push_back(p);
-        return points;
-    }
+    static std::vector<PointRecord*> Points(const ObjectRecord* object) { return ObjectPoints(object); }
 
     static Vec3 Position(const PointRecord* p) {
         return {p->position[0], p->position[1], p->position[2]};
@@ -66,33 +55,11 @@ protected:
     // tangents), linked into the layer.
     ObjectRecord* MakeObject(uint16_t type, uint8_t closed, std::vector<Vec3> positions,
                              uint8_t selected = 1) {
-        const uint16_t colour[3] = {1, 2, 3};
-        const float box[4] = {0, 0, 0, 0};
-        ObjectRecord* object = CreateObject(type, closed, 1, colour, colour, 1.0f, 6, 0, box,
-                                            nullptr, nullptr, nullptr, layer, nullptr);
-        for (const Vec3& v : positions) {
-            const float position[3] = {v.x, v.y, v.z};
-            AppendObjectPoint(CreatePoint(PointOrdinary, selected, 0, nullptr, position, nullptr,
-                                          nullptr, object),
-                              object);
-        }
-        object->outlineCount = 1;
-        AddObjectToLayer(object, layer);
-        return object;
+        return MakePlainObject(type, closed, positions, selected, layer);
     }
 
     // A plain top-level window standing in for an edit or design view.
-    static HWND MakeWindow() {
-        static const char* kClass = "ShapesTestWindow";
-        WNDCLASS wc = {};
-        if (!GetClassInfo(nullptr, kClass, &wc)) {
-            wc.lpfnWndProc = DefWindowProc;
-            wc.lpszClassName = kClass;
-            if (!RegisterClass(&wc)) return nullptr;
-        }
-        return CreateWindow(kClass, "", WS_OVERLAPPED, 0, 0, 50, 20, nullptr, nullptr, nullptr,
-                            nullptr);
-    }
+    static HWND MakeWindow() { return MakePlainWindow("ShapesTestWindow", 50, 20); }
 
     static int CountObjects(const LayerRecord* l) {
         int n = 0;
@@ -100,12 +67,6 @@ protected:
         return n;
     }
 };
-
-inline void ExpectNear3(const PointRecord* p, Vec3 expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(p->position[0], expected.x, tolerance);
-    EXPECT_NEAR(p->position[1], expected.y, tolerance);
-    EXPECT_NEAR(p->position[2], expected.z, tolerance);
-}
 
 inline void ExpectTriple(const float* t, Vec3 expected, float tolerance = 1e-3f) {
     EXPECT_NEAR(t[0], expected.x, tolerance);

@@ -228,6 +228,16 @@ HFONT UiWindowFont(HWND hwnd) {
     return UiDefaultFont();
 }
 
+int UiWindowFontHeight(HWND hwnd) {
+    HDC hdc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(hdc, UiWindowFont(hwnd));
+    TEXTMETRIC tm;
+    GetTextMetrics(hdc, &tm);
+    SelectObject(hdc, old);
+    ReleaseDC(hwnd, hdc);
+    return std::max<int>(1, tm.tmHeight);
+}
+
 bool UiFontMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (msg == WM_GETFONT) {
         *result = LRESULT(hwnd->font);

@@ -65,6 +65,8 @@ HFONT UiDefaultFont();
 // WM_SETFONT / WM_GETFONT of the layer's controls: the font lives in the window record.
 bool UiFontMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
 HFONT UiWindowFont(HWND hwnd);
+// Height of a text line in the window's font, at least 1.
+int UiWindowFontHeight(HWND hwnd);
 // Registers one of the layer's own window classes.
 void UiRegisterLayerClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor, int wndExtra = 0);
 void UiRegisterDialogClass();

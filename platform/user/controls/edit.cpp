@@ -102,16 +102,6 @@ RECT FormatRect(HWND hwnd) {
     return rc;
 }
 
-int LineHeight(HWND hwnd) {
-    HDC hdc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(hdc, UiWindowFont(hwnd));
-    TEXTMETRIC tm;
-    GetTextMetrics(hdc, &tm);
-    SelectObject(hdc, old);
-    ReleaseDC(hwnd, hdc);
-    return std::max<int>(1, tm.tmHeight);
-}
-
 int Extent(HDC hdc, const std::string& s, size_t from, size_t n) {
     if (!n) return 0;
     SIZE sz{0, 0};
@@ -170,7 +160,7 @@ size_t PosFromPoint(HWND hwnd, POINT p) {
     EditState* s = StateOf(hwnd);
     std::vector<Line> lines = Lines(hwnd);
     RECT fr = FormatRect(hwnd);
-    int lh = LineHeight(hwnd);
+    int lh = UiWindowFontHeight(hwnd);
     int li = Multi(hwnd) ? s->firstLine + (p.y - fr.top) / lh : 0;
     li = std::max(0, std::min(li, int(lines.size()) - 1));
     const Line& l = lines[size_t(li)];
@@ -195,7 +185,7 @@ void ScrollToCaret(HWND hwnd) {
     std::vector<Line> lines = Lines(hwnd);
     int line = int(LineOf(lines, s->caret));
     RECT fr = FormatRect(hwnd);
-    int visible = std::max(1, int((fr.bottom - fr.top) / LineHeight(hwnd)));
+    int visible = std::max(1, int((fr.bottom - fr.top) / UiWindowFontHeight(hwnd)));
     if (line < s->firstLine) s->firstLine = line;
     if (line >= s->firstLine + visible) s->firstLine = line - visible + 1;
 }
@@ -218,7 +208,7 @@ void Paint(HWND hwnd) {
     SetBkMode(hdc, TRANSPARENT);
     std::vector<Line> lines = Lines(hwnd);
     RECT fr = FormatRect(hwnd);
-    int lh = LineHeight(hwnd);
+    int lh = UiWindowFontHeight(hwnd);
     size_t a = std::min(s->anchor, s->caret), b = std::max(s->anchor, s->caret);
     bool focus = GetFocus() == hwnd;
     std::string shown = s->text;

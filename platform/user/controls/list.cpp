@@ -25,16 +25,6 @@ struct ListState {
 
 ListState* StateOf(HWND hwnd) { return static_cast<ListState*>(hwnd->ui); }
 
-int ItemHeight(HWND hwnd) {
-    HDC hdc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(hdc, UiWindowFont(hwnd));
-    TEXTMETRIC tm;
-    GetTextMetrics(hdc, &tm);
-    SelectObject(hdc, old);
-    ReleaseDC(hwnd, hdc);
-    return std::max<int>(1, tm.tmHeight);
-}
-
 void Redraw(HWND hwnd) {
     if (hwnd->redrawOff) return;
     InvalidateRect(hwnd, nullptr, TRUE);
@@ -147,7 +137,7 @@ bool CommonMessage(HWND hwnd, ListState* s, UINT msg, WPARAM wParam, LPARAM lPar
 }
 
 void PaintItems(HWND hwnd, HDC hdc, const ListState* s, RECT area, int top, bool focus) {
-    int h = ItemHeight(hwnd);
+    int h = UiWindowFontHeight(hwnd);
     HGDIOBJ old = SelectObject(hdc, UiWindowFont(hwnd));
     SetBkMode(hdc, TRANSPARENT);
     for (size_t i = size_t(std::max(0, top)); i < s->items.size(); ++i) {
@@ -174,7 +164,7 @@ void ListSelect(HWND hwnd, int index, bool notify) {
     index = std::max(0, std::min(index, int(s->items.size()) - 1));
     RECT rc;
     GetClientRect(hwnd, &rc);
-    int visible = std::max(1, int((rc.bottom - rc.top) / ItemHeight(hwnd)));
+    int visible = std::max(1, int((rc.bottom - rc.top) / UiWindowFontHeight(hwnd)));
     if (index < s->top) s->top = index;
     if (index >= s->top + visible) s->top = index - visible + 1;
     bool changed = index != s->sel;
@@ -219,7 +209,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         SetFocus(hwnd);
-        int i = s->top + GET_Y_LPARAM(lParam) / ItemHeight(hwnd);
+        int i = s->top + GET_Y_LPARAM(lParam) / UiWindowFontHeight(hwnd);
         if (i >= 0 && size_t(i) < s->items.size()) {
             ListSelect(hwnd, i, true);
             if (msg == WM_LBUTTONDBLCLK && (hwnd->style & LBS_NOTIFY)) UiNotifyParent(hwnd, LBN_DBLCLK);
@@ -229,7 +219,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case WM_KEYDOWN: {
         RECT rc;
         GetClientRect(hwnd, &rc);
-        int page = std::max(1, int((rc.bottom - rc.top) / ItemHeight(hwnd)));
+        int page = std::max(1, int((rc.bottom - rc.top) / UiWindowFontHeight(hwnd)));
         int n = int(s->items.size());
         switch (wParam) {
         case VK_UP: ListSelect(hwnd, s->sel < 0 ? 0 : s->sel - 1, true); break;
@@ -254,7 +244,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         s->top = int(wParam);
         Redraw(hwnd);
         return 0;
-    case LB_GETITEMHEIGHT: return ItemHeight(hwnd);
+    case LB_GETITEMHEIGHT: return UiWindowFontHeight(hwnd);
     default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
@@ -299,7 +289,7 @@ void DropDown(HWND combo) {
     ListState* s = StateOf(combo);
     if (s->dropped) return;
     UiNotifyParent(combo, CBN_DROPDOWN);
-    int h = ItemHeight(combo);
+    int h = UiWindowFontHeight(combo);
     RECT wr = PlatformWindowScreenRect(combo);
     int count = std::max(1, std::min(int(s->items.size()), 8));
     HWND list = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kDropClass, "", WS_POPUP | WS_BORDER, wr.left, wr.bottom,
@@ -397,7 +387,7 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: {
         // The template height includes the dropped list; the box itself is one line high.
         const CREATESTRUCT* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-        MoveWindow(hwnd, cs->x, cs->y, cs->cx, ItemHeight(hwnd) + 8, FALSE);
+        MoveWindow(hwnd, cs->x, cs->y, cs->cx, UiWindowFontHeight(hwnd) + 8, FALSE);
         return 0;
     }
     case WM_NCDESTROY:
@@ -426,7 +416,7 @@ LRESULT CALLBACK ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             SetBkMode(hdc, TRANSPARENT);
             SetTextColor(hdc, GetSysColor(focus ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
             const std::string& t = s->items[size_t(s->sel)].text;
-            TextOut(hdc, text.left + 2, (text.top + text.bottom - ItemHeight(hwnd)) / 2, t.c_str(), int(t.size()));
+            TextOut(hdc, text.left + 2, (text.top + text.bottom - UiWindowFontHeight(hwnd)) / 2, t.c_str(), int(t.size()));
             SelectObject(hdc, old);
         }
         EndPaint(hwnd, &ps);

@@ -7,25 +7,17 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
-void Key(WORD vk, bool up) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    ASSERT_EQ(SendInput(1, &in, sizeof(INPUT)), 1u);
-}
-}  // namespace
+#include "support/send_input.h"
 
 void QueueKey(WORD vk) {
-    Key(vk, false);
-    Key(vk, true);
+    SendKeyInput(vk, false);
+    SendKeyInput(vk, true);
 }
 
 void QueueShiftKey(WORD vk) {
-    Key(VK_SHIFT, false);
+    SendKeyInput(VK_SHIFT, false);
     QueueKey(vk);
-    Key(VK_SHIFT, true);
+    SendKeyInput(VK_SHIFT, true);
 }
 
 void QueueTyping(const std::string& text) {

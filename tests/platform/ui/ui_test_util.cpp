@@ -2,34 +2,18 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-void Key(WORD vk, bool up) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    ASSERT_EQ(SendInput(1, &in, sizeof(INPUT)), 1u);
-}
-void Mouse(DWORD flags, int x, int y) {
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = x;
-    in.mi.dy = y;
-    in.mi.dwFlags = flags;
-    ASSERT_EQ(SendInput(1, &in, sizeof(INPUT)), 1u);
-}
-}  // namespace
+#include "support/send_input.h"
 
-void QueueKeyDown(WORD vk) { Key(vk, false); }
-void QueueKeyUp(WORD vk) { Key(vk, true); }
+void QueueKeyDown(WORD vk) { SendKeyInput(vk, false); }
+void QueueKeyUp(WORD vk) { SendKeyInput(vk, true); }
 void QueuePress(WORD vk) {
-    Key(vk, false);
-    Key(vk, true);
+    SendKeyInput(vk, false);
+    SendKeyInput(vk, true);
 }
 void QueueChord(WORD modifier, WORD vk) {
-    Key(modifier, false);
+    SendKeyInput(modifier, false);
     QueuePress(vk);
-    Key(modifier, true);
+    SendKeyInput(modifier, true);
 }
 void QueueText(const std::string& text) {
     for (char c : text) {
@@ -38,9 +22,9 @@ void QueueText(const std::string& text) {
     }
 }
 void QueueClick(POINT p) {
-    Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, p.x, p.y);
-    Mouse(MOUSEEVENTF_LEFTDOWN, 0, 0);
-    Mouse(MOUSEEVENTF_LEFTUP, 0, 0);
+    SendMouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, p.x, p.y);
+    SendMouseInput(MOUSEEVENTF_LEFTDOWN, 0, 0);
+    SendMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
 }
 POINT ScreenCentre(HWND hwnd) {
     RECT r;

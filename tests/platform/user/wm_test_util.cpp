@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/send_input.h"
+
 std::vector<RecordedMsg> gLog;
 bool (*gHandler)(HWND, UINT, WPARAM, LPARAM, LRESULT*) = nullptr;
 
@@ -79,23 +81,9 @@ std::string Str(const RECT& r) {
            std::to_string(r.bottom);
 }
 
-void QueueMouse(DWORD flags, int x, int y, DWORD time) {
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dx = x;
-    in.mi.dy = y;
-    in.mi.dwFlags = flags;
-    in.mi.time = time;
-    ASSERT_EQ(SendInput(1, &in, sizeof(INPUT)), 1u);
-}
+void QueueMouse(DWORD flags, int x, int y, DWORD time) { SendMouseInput(flags, x, y, time); }
 
-void QueueKey(WORD vk, bool up) {
-    INPUT in{};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    ASSERT_EQ(SendInput(1, &in, sizeof(INPUT)), 1u);
-}
+void QueueKey(WORD vk, bool up) { SendKeyInput(vk, up); }
 
 void RunUntilIdle() {
     MSG msg;

@@ -80,11 +80,7 @@ static void ForgetUndoObject(ObjectRecord* object) {
 void FreeObjectTypeData(ObjectRecord* object) {
     if (!object) return;
     if (object->type == ObjWall) {
-        // Both derived bodies belong to the wall; either may be missing.
-        FreeObject(static_cast<ObjectRecord*>(object->typeData));
-        object->typeData = nullptr;
-        FreeObject(object->secondBody);
-        object->secondBody = nullptr;
+        FreeWallBodies(object);
         return;
     }
     if (!object->typeData) return;

@@ -439,14 +439,16 @@ void RefreshWallsInTree(ObjectRecord* object) {
     }
 }
 
+void FreeWallBodies(ObjectRecord* wall) {
+    FreeObject(static_cast<ObjectRecord*>(wall->typeData));
+    wall->typeData = nullptr;
+    FreeObject(wall->secondBody);
+    wall->secondBody = nullptr;
+}
+
 void FreeWallBodiesInTree(ObjectRecord* object) {
     if (!object) return;
-    if (object->type == ObjWall) {
-        FreeObject(static_cast<ObjectRecord*>(object->typeData));
-        object->typeData = nullptr;
-        FreeObject(object->secondBody);
-        object->secondBody = nullptr;
-    }
+    if (object->type == ObjWall) FreeWallBodies(object);
     for (ObjectRecord* child = object->firstChild; child; child = child->next) {
         FreeWallBodiesInTree(child);
     }

@@ -55,6 +55,8 @@ bool DeleteSelectedWallSegment(ObjectRecord* wall);
 // Every wall in the object's tree (the object included): openings a copy
 // could not place are dropped, then bodies, openings and box are rebuilt.
 void RefreshWallsInTree(ObjectRecord* object);
+// Frees both derived bodies of a wall; either may be missing.
+void FreeWallBodies(ObjectRecord* wall);
 // Frees the bodies of every wall in the object's tree (the object included)
 // and clears the references; call before the tree is freed.
 void FreeWallBodiesInTree(ObjectRecord* object);

@@ -17,7 +17,6 @@
 #include "model/texture_coords.h"
 #include "model/units.h"
 #include "platform/win32.h"
-#include "shell/shell_state.h"
 
 uint8_t gMergeOnRead = 0;
 uint32_t gDesignMagic = 0;

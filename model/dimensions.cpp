@@ -12,7 +12,7 @@
 #include "model/object_copy.h"
 #include "model/selection.h"
 #include "model/shapes.h"
-#include "shell/shell_state.h"
+#include "model/globals.h"
 
 namespace {
 

@@ -7,6 +7,9 @@ uint8_t gMetricMode = 0;
 char gAppTitle[64] = "Carvette";
 uint16_t gCurrentTool = 0xFFFF;
 HMENU gMainMenu = nullptr;
+HWND gFrameWnd = nullptr;
+HPALETTE gAppPalette = nullptr;
+LOGFONT gTextLogFont = {};
 uint16_t gNewTextAlignment = 41;
 
 int32_t gFinalQualityPasses = 8;

@@ -15,6 +15,11 @@ extern char gAppTitle[64];
 extern uint16_t gCurrentTool;
 // The main menu bar, holding the Design menu and its Layers submenu.
 extern HMENU gMainMenu;
+// The frame window, and the palette selected into every drawing DC.
+extern HWND gFrameWnd;
+extern HPALETTE gAppPalette;
+// The process-wide font of text (dimension labels, 3D text, text frames).
+extern LOGFONT gTextLogFont;
 // Alignment given to new text frames (40 right, 41 left, 42 centred).
 extern uint16_t gNewTextAlignment;
 

@@ -10,7 +10,6 @@
 #include "model/globals.h"
 #include "model/texture_coords.h"
 #include "model/walls.h"
-#include "shell/shell_state.h"
 
 GlyphRecord* gGlyphList = nullptr;
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "editing/output_redirection.h"
+#include "model/output_redirection.h"
 #include "model/bounds.h"
 #include "model/camera.h"
 #include "model/design_file.h"
@@ -13,7 +13,7 @@
 #include "model/selection.h"
 #include "model/stream.h"
 #include "model/units.h"
-#include "shell/shell_state.h"
+#include "model/globals.h"
 
 void (*gEndTextFrameEditing)() = nullptr;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "editing/output_redirection.h"
+#include "model/output_redirection.h"
 #include "model/document.h"
 #include "model/geometry.h"
 

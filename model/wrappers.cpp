@@ -1,6 +1,6 @@
 #include "model/wrappers.h"
 
-#include "shell/shell_state.h"
+#include "model/globals.h"
 
 LOGFONT gControlLogFont = {};
 HFONT gControlFont = nullptr;

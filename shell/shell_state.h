@@ -19,8 +19,6 @@ extern uint8_t gRenderWindowEnabled;
 extern char gIniFileName[32];
 // gWorkingDir + "\Moldhlp.HLP".
 extern char gHelpFilePath[kPathBufferSize];
-// The process-wide font of text (dimension labels, 3D text, text frames).
-extern LOGFONT gTextLogFont;
 
 extern HCURSOR gZoomCursor, gZoomInCursor, gZoomOutCursor, gDropperCursor, gDropper2Cursor;
 extern HCURSOR gHandCursor, gFootCursor, gFootLeftCursor, gFootRightCursor;
@@ -29,13 +27,11 @@ extern HCURSOR gEyeCenterCursor, gEyeLeftCursor, gEyeRightCursor, gEyeBlinkCurso
 extern HCURSOR gRotateCursor, gRotateXCursor, gRotateYCursor;
 extern HCURSOR gNoDragCursor, gCameraCursor, gFingerCursor, gFingerDragCursor;
 
-extern HPALETTE gAppPalette;
 // Custom colours of every colour chooser (0x00BBGGRR): the light end of each palette ramp.
 extern COLORREF gCustomColors[16];
 extern uint16_t gScreenWidth;
 extern uint16_t gScreenHeight;
 extern HACCEL gAccelTable;
-extern HWND gFrameWnd;
 
 // Children of the frame.
 extern HWND gMdiClientWnd;

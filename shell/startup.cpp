@@ -15,7 +15,6 @@ char gCommandLinePath[kPathBufferSize] = "";
 uint8_t gRenderWindowEnabled = 0;
 char gIniFileName[32] = "\\Z!PREFS.INI";
 char gHelpFilePath[kPathBufferSize] = "";
-LOGFONT gTextLogFont = {};
 
 HCURSOR gZoomCursor, gZoomInCursor, gZoomOutCursor, gDropperCursor, gDropper2Cursor;
 HCURSOR gHandCursor, gFootCursor, gFootLeftCursor, gFootRightCursor;
@@ -24,12 +23,10 @@ HCURSOR gEyeCenterCursor, gEyeLeftCursor, gEyeRightCursor, gEyeBlinkCursor;
 HCURSOR gRotateCursor, gRotateXCursor, gRotateYCursor;
 HCURSOR gNoDragCursor, gCameraCursor, gFingerCursor, gFingerDragCursor;
 
-HPALETTE gAppPalette = nullptr;
 COLORREF gCustomColors[16] = {};
 uint16_t gScreenWidth = 0;
 uint16_t gScreenHeight = 0;
 HACCEL gAccelTable = nullptr;
-HWND gFrameWnd = nullptr;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "editing/output_redirection.h"
+#include "model/output_redirection.h"
 #include "model/document.h"
 #include "model/window_wrappers.h"
 

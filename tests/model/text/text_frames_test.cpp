@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editing/output_redirection.h"
+#include "model/output_redirection.h"
 #include "model/design_file.h"
 #include "model/design_reader.h"
 #include "model/design_writer.h"

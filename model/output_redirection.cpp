@@ -1,4 +1,4 @@
-#include "editing/output_redirection.h"
+#include "model/output_redirection.h"
 
 uint8_t gDrawToOutputDC = 0;
 HDC gOutputDC = nullptr;

@@ -7,3 +7,8 @@
 extern HWND gRenderWnd;  // null when no render window was created
 
 LRESULT CALLBACK RenderWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Lays the window over the active design view: (0, 0) of its parent with the
+// view's client size, repainted. Nothing without a window, an active
+// document with settings or an active design view.
+void FitRenderWindow(HWND window);

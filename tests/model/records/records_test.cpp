@@ -366,7 +366,9 @@ TEST_F(Walls, DeletingASegmentFollowsTheTable) {
             uint32_t n = 0;
             for (PointRecord* p = o->firstPoint; p; p = p->next, ++n) {
                 xs.push_back(int(p->position[0]));
-                if (p->next) EXPECT_EQ(p->next->prev, p);
+                if (p->next) {
+                    EXPECT_EQ(p->next->prev, p);
+                }
             }
             EXPECT_EQ(o->pointCount, n);
             EXPECT_EQ(o->firstPoint->prev, nullptr);

@@ -2,14 +2,24 @@
 # Installs the Debian packages the project needs, only those that are missing.
 set -euo pipefail
 
+# Each package is the one that itself provides what is used (installs skip
+# recommended packages, so nothing may be counted on to arrive with another).
 PACKAGES=(
+  # Build
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libosmesa6-dev libgl1-mesa-dev libglu1-mesa-dev
-  libfreetype-dev libfontconfig-dev fonts-liberation
-  libcairo2-dev libpng-dev libcups2-dev
-  xvfb xauth libx11-dev libxtst-dev libxfixes-dev
-  libwmf-bin poppler-utils
+  libsdl2-dev libosmesa6-dev libgl-dev libglu1-mesa-dev
+  libfreetype-dev libfontconfig-dev libcairo2-dev libpng-dev libcups2-dev
+  libx11-dev libxtst-dev libxfixes-dev
+  # Fonts: Liberation behind Arial, Times New Roman and Courier New (the
+  # aliases are fontconfig-config's); the URW fonts the WMF reader draws with
+  fonts-liberation fontconfig-config fonts-urw-base35
+  # Programs the tests run: Xvfb, wmf2svg, pdfinfo and pdftoppm
+  xvfb libwmf-bin poppler-utils
+  # run.sh: /usr/bin/python3 with the standard library tools/make_data.py uses
+  python3-minimal
+  # fuzz/run.sh: clang with the libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 
 missing=()

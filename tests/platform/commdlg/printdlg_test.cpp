@@ -1,5 +1,6 @@
 #include "commdlg_test_util.h"
 #include "platform/internal/testing.h"
+#include "support/outside_programs.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ void PrintOnePage(HDC dc) {
 }
 
 TEST(PrintDialog, ReturnsADcThatPrintsOnePdfPageAndKeepsThePrinter) {
-    if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdfinfo (poppler-utils) is missing";
+    REQUIRE_PROGRAM("pdfinfo", "poppler-utils");
     ScratchFolder dir("print");
     ASSERT_TRUE(SetCurrentDirectory(dir.path.c_str()));
     PRINTDLG pd = Defaults();

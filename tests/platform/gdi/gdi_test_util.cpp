@@ -65,7 +65,3 @@ std::string Capture(const std::string& command) {
     pclose(p);
     return out;
 }
-
-bool HaveTool(const char* name) {
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}

@@ -25,5 +25,3 @@ std::string DiffText(const std::vector<COLORREF>& a, const std::vector<COLORREF>
 
 // The standard output of a shell command.
 std::string Capture(const std::string& command);
-// Whether a program is on the PATH.
-bool HaveTool(const char* name);

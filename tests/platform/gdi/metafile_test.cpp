@@ -1,5 +1,6 @@
 // Metafile DCs: records written, bits, enumeration, playback, and an independent reader.
 #include "gdi_test_util.h"
+#include "support/outside_programs.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,9 @@ TEST(Metafiles, PixelsAreRecordedAsOneDibBlit) {
 }
 
 TEST(Metafiles, AnIndependentReaderAcceptsAMetafileFile) {
-    if (!HaveTool("wmf2svg")) GTEST_SKIP() << "wmf2svg (Debian libwmf-bin) is not installed";
+    REQUIRE_PROGRAM("wmf2svg", "libwmf-bin");
+    // The reader draws text with these fonts and writes nothing without them.
+    REQUIRE_FILE("/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1", "fonts-urw-base35");
     char dir[] = "/tmp/carvette-wmf-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     std::string wmf = std::string(dir) + "/lines.wmf";

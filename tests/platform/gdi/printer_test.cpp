@@ -1,6 +1,7 @@
 // Printer DCs: resolution, pages rastered and written as a PDF.
 #include "gdi_test_util.h"
 #include "platform/internal/gdi.h"
+#include "support/outside_programs.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,8 @@ TEST(Printer, TwoPagesOfTheRightSizeHoldTheDrawing) {
     std::string head(5, '\0');
     in.read(&head[0], 5);
     EXPECT_EQ(head, "%PDF-");
-    if (!HaveTool("pdfinfo") || !HaveTool("pdftoppm")) GTEST_SKIP() << "pdfinfo / pdftoppm (Debian poppler-utils) are not installed";
+    REQUIRE_PROGRAM("pdfinfo", "poppler-utils");
+    REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
     std::string info = Capture("pdfinfo '" + pdf + "'");
     int pages = 0;
     size_t pagesAt = info.find("Pages:");

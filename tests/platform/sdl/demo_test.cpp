@@ -6,6 +6,7 @@
 #include "platform/win32.h"
 #include "platform/internal/testing.h"
 #include "platform/resource_format.h"
+#include "support/outside_programs.h"
 #include "xvfb.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +190,7 @@ TEST(SdlDemo, FrameMenuMdiChildAndDialogShowInRealWindows) {
     const char* interactive = std::getenv("CARVETTE_DEMO");
     const bool live = interactive && std::strcmp(interactive, "1") == 0 && std::getenv("DISPLAY");
     XvfbServer server;
+    if (!live) REQUIRE_PROGRAM("Xvfb", "xvfb");
     if (!live && !server.Start(800, 600)) GTEST_SKIP() << server.error;
     setenv("CARVETTE_BACKEND", "sdl", 1);
 

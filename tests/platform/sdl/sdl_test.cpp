@@ -3,6 +3,7 @@
 #include "platform/win32.h"
 #include "platform/internal/testing.h"
 #include "platform/resource_format.h"
+#include "support/outside_programs.h"
 #include "xvfb.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,7 @@ uint32_t Rgb(COLORREF c) { return (uint32_t(GetRValue(c)) << 16) | (uint32_t(Get
 class SdlBackend : public ::testing::Test {
 protected:
     void SetUp() override {
+        REQUIRE_PROGRAM("Xvfb", "xvfb");
         if (!server.Start(kScreenWidth, kScreenHeight)) GTEST_SKIP() << server.error;
         setenv("CARVETTE_BACKEND", "sdl", 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);

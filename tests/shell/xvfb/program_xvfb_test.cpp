@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/outside_programs.h"
+
 extern char** environ;
 
 namespace {
@@ -143,7 +145,7 @@ TEST(ProgramOnX, ShowsSplashThenFrameAndExitsOnCtrlQ) {
     std::string sourceDir = sourceEnv ? sourceEnv : file.substr(0, file.rfind("/tests/shell/"));
     const char* source = sourceDir.c_str();
     if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "Moldrix is not built at " << binary;
-    if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+    REQUIRE_FILE("/usr/bin/Xvfb", "xvfb");
 
     Child server;
     std::string display = StartXvfb(&server);

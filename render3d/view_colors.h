@@ -9,11 +9,11 @@
 
 extern uint16_t gWireColor[3];  // wire-frame lines ("ForegroundColor")
 extern uint16_t gFillColor[3];  // view background ("BackgroundColor")
-extern uint16_t gInactiveColor[3];  // "InactiveColor"
 extern uint8_t gNavigating;    // set while a navigation drag redraws the view
 extern uint8_t gDrawingToGL;   // set while the scene is drawn with OpenGL
 
-// Reads the three colour sections of the settings file into the view colours.
+// Reads the colour sections of the settings file into the view colours; an
+// active design's backdrop colour then becomes the fill colour.
 void LoadViewColors();
 // One OpenGL line between two projected view points, in the grid colour;
 // nothing unless all four arguments are given.

@@ -6,6 +6,18 @@
 
 #include "platform/win32.h"
 
+// PaintDesignView flag: the caller has drawn the background.
+constexpr uint32_t kPaintKeepBackground = 1024;
+
+extern uint8_t gPaintingView;  // set while a design view handles WM_PAINT
+extern HDC gBackBufferDC;      // a preview's back buffer; cleared by every repaint
+
 // WM_PAINT of a design view ("MainClass"): paints it as the active view with
 // its own document, then restores the active view, document and view angles.
 void PaintDesignViewMessage(HWND view);
+// Repaints rect (logical units; null: the client area) of the active design
+// view, lays the render window over it in the rendered view mode, and draws
+// the selection marks. flags go on to PaintDesignView.
+void RedrawDesignView(const RECT* rect, uint32_t flags);
+// Background, grids and design of the active document into dc.
+void PaintDesignView(HDC dc, const RECT* rect, uint32_t flags);

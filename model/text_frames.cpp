@@ -70,6 +70,15 @@ void PlaneAxes(int16_t plane, int* s, int* t) {
 
 std::string gContentText;  // text handed to the writer, valid until the next call
 
+// Window places and sizes travel as 16-bit halves of WM_MOVE and WM_SIZE; a
+// frame box from file values is held to that range, so its sizes cannot overflow.
+constexpr int32_t kWindowCoordinateMin = -32768;
+constexpr int32_t kWindowCoordinateMax = 32767;
+
+int32_t RoundToWindowCoordinate(float v) {
+    return std::clamp(RoundToInt(v), kWindowCoordinateMin, kWindowCoordinateMax);
+}
+
 }  // namespace
 
 DWORD TextFrameStyleOfAlignment(uint16_t code) {
@@ -109,7 +118,8 @@ void GetTextFrameBox(const ObjectRecord* object, RECT* box) {
         left = b[2];
         right = b[5];
     }
-    *box = {RoundToInt(left), RoundToInt(top), RoundToInt(right), RoundToInt(bottom)};
+    *box = {RoundToWindowCoordinate(left), RoundToWindowCoordinate(top), RoundToWindowCoordinate(right),
+            RoundToWindowCoordinate(bottom)};
     InflateRect(box, -3, -3);
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -143,6 +144,38 @@ TEST_F(TextFrameTest, RecreationKeepsTextAndFontAndChangesOnlyTheAlignment) {
     SetWindowText(Edit(frame), "");
     EXPECT_EQ(RecreateTextFrameEdit(Edit(frame), TextAlignRight, frame), Edit(frame));
     EXPECT_EQ(TextFrameAlignmentOfEdit(Edit(frame)), TextAlignLeft);
+}
+
+TEST_F(TextFrameTest, BoxesFromFileValuesAreHeldToWhatAWindowCanHave) {
+    struct Case {
+        float left, top, right, bottom;
+        RECT box;
+    };
+    const float inf = HUGE_VALF;
+    const Case cases[] = {
+        {20, 20, 220, 60, {23, 23, 217, 57}},
+        {-3e9f, -3e9f, 3e9f, 3e9f, {-32765, -32765, 32764, 32764}},
+        {3e9f, -3e9f, 3e9f, -3e9f, {32770, -32765, 32764, -32771}},
+        {-inf, -inf, inf, inf, {-32765, -32765, 32764, 32764}},
+        {NAN, 0, NAN, 0, {3, 3, -3, -3}},
+    };
+    ObjectRecord* frame = Frame("Hello", TextAlignLeft);
+    ASSERT_NE(frame, nullptr);
+    for (const Case& c : cases) {
+        float* b = frame->bounds3D;  // min y, x, z, max y, x, z
+        b[0] = c.top, b[1] = c.left, b[3] = c.bottom, b[4] = c.right;
+        RECT box;
+        GetTextFrameBox(frame, &box);
+        EXPECT_TRUE(EqualRect(&box, &c.box)) << c.left << " " << c.top << " -> " << box.left << " " << box.top
+                                             << " " << box.right << " " << box.bottom;
+        HWND edit = RecreateTextFrameEdit(Edit(frame), TextAlignCentre, frame);
+        ASSERT_NE(edit, nullptr);
+        frame->typeData = edit;
+        RECT r;
+        GetWindowRect(edit, &r);
+        EXPECT_EQ(r.right - r.left, std::max(0, int(c.box.right - c.box.left)));
+        EXPECT_EQ(r.bottom - r.top, std::max(0, int(c.box.bottom - c.box.top)));
+    }
 }
 
 TEST_F(TextFrameTest, FoundOnlyAtTopLevelOfVisibleLayers) {

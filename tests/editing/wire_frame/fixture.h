@@ -156,6 +156,19 @@ protected:
         gOutputDC = nullptr;
         gNavigating = 0;
         gCurrentTool = 0xFFFF;
+        gActiveDesignView = nullptr;
+    }
+
+    // A plain top-level window standing in for a design view.
+    static HWND MakeView(int width, int height) {
+        WNDCLASS wc = {};
+        if (!GetClassInfo(nullptr, "WireFrameTestView", &wc)) {
+            wc.lpfnWndProc = DefWindowProc;
+            wc.lpszClassName = "WireFrameTestView";
+            RegisterClass(&wc);
+        }
+        return CreateWindow("WireFrameTestView", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, width,
+                            height, nullptr, nullptr, nullptr, nullptr);
     }
 
     static void SetCamera(float tilt, float cosTilt, float sinTilt) {

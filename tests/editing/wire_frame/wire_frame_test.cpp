@@ -4,7 +4,8 @@
 
 #include "fixture.h"
 #include "model/globals.h"
-#include "model/walls.h"
+#include "model/text_frames.h"
+#include "model/shapes.h"
 
 namespace {
 
@@ -298,12 +299,7 @@ TEST_F(WireFrameTest, HalfWidthOffsetOnlyForWideLines) {
 }
 
 TEST_F(WireFrameTest, InvalidateDesignViewAsksForAFullRepaint) {
-    WNDCLASS wc = {};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "WireFrameTestView";
-    RegisterClass(&wc);
-    HWND view = CreateWindow("WireFrameTestView", "", WS_OVERLAPPED, 0, 0, 120, 90, nullptr,
-                             nullptr, nullptr, nullptr);
+    HWND view = MakeView(120, 90);
     ASSERT_NE(view, nullptr);
     ValidateRect(view, nullptr);
     RECT update;
@@ -317,6 +313,32 @@ TEST_F(WireFrameTest, InvalidateDesignViewAsksForAFullRepaint) {
     RECT client;
     GetClientRect(view, &client);
     EXPECT_TRUE(EqualRect(&update, &client));
+    DestroyWindow(view);
+}
+
+TEST_F(WireFrameTest, TextFramesDrawTheirTextUnlessTheTextToolIsCurrent) {
+    HWND view = MakeView(240, 120);
+    gActiveDesignView = view;
+    const RECT r = {10, 10, 200, 50};
+    HWND edit = CreateTextFrameEdit(TextFrameStyleOfAlignment(TextAlignLeft), r.left, r.top,
+                                    r.right - r.left, r.bottom - r.top, view);
+    ASSERT_NE(edit, nullptr);
+    SetWindowText(edit, "MMMM");
+    ObjectRecord* frame = CreateTextFrameShape(&r, edit, &layer_);
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        uint16_t tool;
+        bool drawn;
+    } cases[] = {{0xFFFF, true}, {261, false}};
+    for (const Case& c : cases) {
+        gCurrentTool = c.tool;
+        EnableWindow(edit, TRUE);
+        Canvas canvas(240, 120);
+        DrawObject(canvas.dc(), frame, &r, DrawAll, nullptr);
+        EXPECT_EQ(canvas.Count(kWhite) < 240 * 120, c.drawn) << c.tool;
+        EXPECT_EQ(IsWindowEnabled(edit) == FALSE, c.drawn) << c.tool;
+    }
+    FreeObject(frame);
     DestroyWindow(view);
 }
 

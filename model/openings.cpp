@@ -107,25 +107,30 @@ struct FrameInput {
     double s, H;
 };
 
-bool GetFrameInput(ObjectRecord* opening, FrameInput* in) {
+bool GetFrameInput(ObjectRecord* opening, const ObjectRecord* wall, OpeningRecord* record,
+                   FrameInput* in) {
     if (!opening || !gActiveDocument || !gActiveDocument->settings ||
         !gActiveDocument->currentLayer) {
         return false;
     }
     in->settings = gActiveDocument->settings;
-    in->record = static_cast<OpeningRecord*>(opening->typeData);
-    if (!in->record || !opening->parent || !opening->firstPoint || !opening->firstPoint->next) {
-        return false;
-    }
+    in->record = record;
+    if (!record || !wall || !opening->firstPoint || !opening->firstPoint->next) return false;
     in->p = PositionOf(opening->firstPoint);
     in->q = PositionOf(opening->firstPoint->next);
     in->a1 = AngleXZ(in->p, in->q, &in->length);
     in->a2 = AngleXZ(in->q, in->p);
-    in->t = std::trunc(DisplayToModel(in->record->frameWidth, in->settings, 0));
-    in->h = DisplayToModel(opening->parent->lineWidth, in->settings, 0) / 2.0;
+    in->t = std::trunc(DisplayToModel(record->frameWidth, in->settings, 0));
+    in->h = DisplayToModel(wall->lineWidth, in->settings, 0) / 2.0;
     in->s = in->record->sillHeight;
     in->H = in->record->height;
     return true;
+}
+
+// The opening's own record and its parent wall.
+bool GetFrameInput(ObjectRecord* opening, FrameInput* in) {
+    return opening && GetFrameInput(opening, opening->parent,
+                                    static_cast<OpeningRecord*>(opening->typeData), in);
 }
 
 // The 8 points of one face of a door frame; normal +1 the front (a1 + pi/2
@@ -160,6 +165,18 @@ void WindowFace(const FrameInput& in, double normal, Xyz out[12]) {
     out[9] = {out[8].x, q.y - in.s - 0.5, out[8].z};
     out[10] = Along(out[9], in.a2, half - in.t, q.y - in.s - 0.5);
     out[11] = {out[10].x, q.y - in.s, out[10].z};
+}
+
+// The 4 points of one face of a sill slab: 0.5 high at the bottom of the
+// opening, its ends t + 1 inside the opening's ends.
+void SillFace(const FrameInput& in, double normal, Xyz out[4]) {
+    const Xyz& p = in.p;
+    const Xyz& q = in.q;
+    const double inset = in.t + 1.0;
+    out[0] = Along(Along(q, in.a2 - normal * kHalfPi, in.h, 0.0), in.a2, inset, q.y - in.s);
+    out[1] = {out[0].x, q.y - in.s - 0.5, out[0].z};
+    out[3] = Along(Along(p, in.a1 + normal * kHalfPi, in.h, 0.0), in.a1, inset, p.y - in.s);
+    out[2] = {out[3].x, p.y - in.s - 0.5, out[3].z};
 }
 
 void ToFloats(const Xyz& v, float out[3]) {
@@ -268,6 +285,16 @@ void BuildWindowGeometry(ObjectRecord* opening) {
         BuildWindowPanes(opening, in.record, p1, p2, p3, p4);
     }
     ComputeObjectBounds(frame);
+}
+
+void BuildOpeningSill(ObjectRecord* opening, ObjectRecord* wall, OpeningRecord* record) {
+    FrameInput in;
+    if (!GetFrameInput(opening, wall, record, &in)) return;
+    Xyz points[8];
+    SillFace(in, 1.0, points);
+    SillFace(in, -1.0, points + 4);
+    ObjectRecord* sill = NewPart(opening, ObjPolygon, 2);
+    if (sill && AddPartPoints(sill, points, 8)) AppendPart(record, sill);
 }
 
 void BuildWindowPanes(ObjectRecord* opening, OpeningRecord* record, float p1[3], float p2[3],

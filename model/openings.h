@@ -34,6 +34,10 @@ void BuildDoorSwing(ObjectRecord* door, OpeningRecord* record);
 // the other. A bottom rail moves p1 and p4 up by 6.
 void BuildWindowPanes(ObjectRecord* opening, OpeningRecord* record, float p1[3], float p2[3],
                       float p3[3], float p4[3]);
+// Appends a sill slab (type 8, two outlines of 4 points, 0.5 high) at the
+// bottom of the opening across the wall, its ends one unit inside the
+// jambs' inner faces. Nothing builds openings with it.
+void BuildOpeningSill(ObjectRecord* opening, ObjectRecord* wall, OpeningRecord* record);
 // Frees the chain of generated parts of the record.
 void FreeOpeningParts(OpeningRecord* record);
 // Frees the part chains of every door and window in the object's tree (the

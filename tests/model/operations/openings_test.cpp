@@ -183,6 +183,38 @@ TEST_F(OpeningsTest, RebuildingReplacesTheParts) {
     EXPECT_EQ(parts[0]->prev, nullptr);
 }
 
+TEST_F(OpeningsTest, SillSlabLiesAcrossTheWallBetweenTheJambsAtTheBottom) {
+    ObjectRecord* window = Opening(ObjWindow, 601);
+    auto* record = static_cast<OpeningRecord*>(window->typeData);
+    BuildOpeningGeometry(window);
+    BuildOpeningSill(window, wall, record);
+    std::vector<ObjectRecord*> parts = Parts(window);
+    ASSERT_EQ(parts.size(), 2u);
+    ObjectRecord* sill = parts[1];
+    EXPECT_EQ(sill->type, ObjPolygon);
+    EXPECT_EQ(sill->outlineCount, 2);
+    EXPECT_EQ(sill->closed, 1);
+    EXPECT_EQ(sill->parent, window);
+    EXPECT_EQ(sill->prev, parts[0]);
+    // Sill height 30: the slab runs from y -30 up to -30.5, its ends one unit
+    // inside the frame's inner faces at 20 + t and 60 - t.
+    std::vector<PointRecord*> p = Points(sill);
+    ASSERT_EQ(p.size(), 8u);
+    const float in = t + 1;
+    std::vector<Vec3> front = {{60 - in, -30, -h}, {60 - in, -30.5f, -h},
+                               {20 + in, -30.5f, -h}, {20 + in, -30, -h}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ExpectNear3(p[i], front[i]);
+        ExpectNear3(p[4 + i], {front[i].x, front[i].y, h});
+    }
+    EXPECT_NEAR(sill->bounds3D[4], 60 - in, 1e-3);  // max x
+
+    // Without a wall there is no thickness to span: nothing is added.
+    BuildOpeningSill(window, nullptr, record);
+    EXPECT_EQ(Parts(window).size(), 2u);
+}
+
 TEST_F(OpeningsTest, MovingTheWallKeepsEachOpeningAtItsShareOfTheSegment) {
     ObjectRecord* door = Opening(ObjDoor, StyleDoorFrame);
     // An opening of another wall's points is left alone.

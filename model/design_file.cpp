@@ -2,63 +2,87 @@
 
 #include <cstring>
 
+#include "model/openings.h"
+
 LOGFONT gTextFrameDefaultFont = {-200, 0, 0, 0, 0, 0, 0, 0, 0, OUT_TT_PRECIS, 0, 0, 0, "Arial"};
 
 void (*gTextFrameLoaded)(ObjectRecord* frame, const TextFrameContent* content) = nullptr;
 bool (*gTextFrameContent)(const ObjectRecord* frame, TextFrameContent* content) = nullptr;
 
+namespace {
+
+bool IsWall(const ObjectRecord* wall) { return wall && wall->type == ObjWall; }
+
 uint32_t WallPointIndex(const ObjectRecord* wall, const PointRecord* point) {
     uint32_t index = 0;
-    for (const PointRecord* p = wall ? wall->firstPoint : nullptr; p; p = p->next, ++index) {
+    for (const PointRecord* p = wall->firstPoint; p; p = p->next, ++index) {
         if (p == point) return index;
     }
     return 0;
 }
 
 PointRecord* WallPointAt(const ObjectRecord* wall, uint32_t index) {
-    if (!wall) return nullptr;
     PointRecord* p = wall->firstPoint;
     for (uint32_t i = 0; p && i < index; ++i) p = p->next;
     return p ? p : wall->firstPoint;
 }
 
-void OpeningToFile(const OpeningRecord* opening, const ObjectRecord* wall,
-                   OpeningFileRecord* stored) {
-    std::memset(stored, 0, sizeof(*stored));
-    if (!opening) return;
-    stored->openingType = opening->openingType;
-    stored->style = opening->style;
-    stored->startWallIndex = WallPointIndex(wall, opening->startWallPoint);
-    stored->endWallIndex = WallPointIndex(wall, opening->endWallPoint);
-    stored->startDistance = opening->startDistance;
-    stored->endDistance = opening->endDistance;
-    stored->width = opening->width;
-    stored->height = opening->height;
-    stored->sillHeight = opening->sillHeight;
-    stored->hingeSide = opening->hingeSide;
-    stored->swingAngle = opening->swingAngle;
-    stored->swingFlags = opening->swingFlags;
-    stored->verticalBars = opening->verticalBars;
-    stored->horizontalBars = opening->horizontalBars;
-    stored->frameWidth = opening->frameWidth;
+// The fields that an OpeningRecord and its file form share by name: all but
+// the wall-point references and the generated parts.
+template <typename From, typename To>
+void CopyOpeningFields(const From& from, To* to) {
+    to->openingType = from.openingType;
+    to->style = from.style;
+    to->startDistance = from.startDistance;
+    to->endDistance = from.endDistance;
+    to->width = from.width;
+    to->height = from.height;
+    to->sillHeight = from.sillHeight;
+    to->hingeSide = from.hingeSide;
+    to->swingAngle = from.swingAngle;
+    to->swingFlags = from.swingFlags;
+    to->verticalBars = from.verticalBars;
+    to->horizontalBars = from.horizontalBars;
+    to->frameWidth = from.frameWidth;
 }
 
-void OpeningFromFile(const OpeningFileRecord* stored, const ObjectRecord* wall,
-                     OpeningRecord* opening) {
-    std::memset(opening, 0, sizeof(*opening));
-    opening->openingType = stored->openingType;
-    opening->style = stored->style;
-    opening->startWallPoint = WallPointAt(wall, stored->startWallIndex);
-    opening->endWallPoint = WallPointAt(wall, stored->endWallIndex);
-    opening->startDistance = stored->startDistance;
-    opening->endDistance = stored->endDistance;
-    opening->width = stored->width;
-    opening->height = stored->height;
-    opening->sillHeight = stored->sillHeight;
-    opening->hingeSide = stored->hingeSide;
-    opening->swingAngle = stored->swingAngle;
-    opening->swingFlags = stored->swingFlags;
-    opening->verticalBars = stored->verticalBars;
-    opening->horizontalBars = stored->horizontalBars;
-    opening->frameWidth = stored->frameWidth;
+}  // namespace
+
+void WallRefToIndex(const ObjectRecord* opening, const ObjectRecord* wall,
+                    OpeningFileRecord* stored) {
+    std::memset(stored, 0, sizeof(*stored));
+    const OpeningRecord* record = GetOpeningRecord(opening);
+    if (!record || !IsWall(wall)) return;
+    CopyOpeningFields(*record, stored);
+    stored->startWallIndex = WallPointIndex(wall, record->startWallPoint);
+    stored->endWallIndex = WallPointIndex(wall, record->endWallPoint);
+}
+
+void WallRefToPointer(ObjectRecord* opening, const ObjectRecord* wall,
+                      const OpeningFileRecord* stored) {
+    OpeningRecord* record = GetOpeningRecord(opening);
+    if (!record || !IsWall(wall)) return;
+    FreeOpeningParts(record);
+    std::memset(record, 0, sizeof(*record));
+    CopyOpeningFields(*stored, record);
+    record->startWallPoint = WallPointAt(wall, stored->startWallIndex);
+    record->endWallPoint = WallPointAt(wall, stored->endWallIndex);
+}
+
+void WallRefsToIndices(const ObjectRecord* wall, std::vector<OpeningFileRecord>* stored) {
+    stored->clear();
+    if (!IsWall(wall)) return;
+    for (const ObjectRecord* member = wall->firstChild; member; member = member->next) {
+        stored->emplace_back();
+        WallRefToIndex(member, wall, &stored->back());
+    }
+}
+
+void WallRefsToPointers(ObjectRecord* wall, const std::vector<OpeningFileRecord>& stored) {
+    if (!IsWall(wall)) return;
+    size_t i = 0;
+    for (ObjectRecord* member = wall->firstChild; member && i < stored.size();
+         member = member->next, ++i) {
+        WallRefToPointer(member, wall, &stored[i]);
+    }
 }

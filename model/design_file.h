@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "model/records.h"
 #include "platform/win32.h"
@@ -93,14 +94,19 @@ extern bool (*gTextFrameContent)(const ObjectRecord* frame, TextFrameContent* co
 // (Arial, height -200, TrueType precision).
 extern LOGFONT gTextFrameDefaultFont;
 
-// An opening's wall points travel as indices into the wall's point list:
-// a point that is not the wall's becomes index 0, an index past the end the
-// wall's first point.
-uint32_t WallPointIndex(const ObjectRecord* wall, const PointRecord* point);
-PointRecord* WallPointAt(const ObjectRecord* wall, uint32_t index);
-
-// Field conversions between an OpeningRecord and its 64 bytes on file.
-void OpeningToFile(const OpeningRecord* opening, const ObjectRecord* wall,
-                   OpeningFileRecord* stored);
-void OpeningFromFile(const OpeningFileRecord* stored, const ObjectRecord* wall,
-                     OpeningRecord* opening);
+// An opening's two wall-point references travel as 0-based indices into its
+// wall's point list.
+// WallRefToIndex gives the 64 bytes of the opening's record, its references
+// as indices (one that names no point of the wall becomes 0); all zero for
+// an opening without a record or a wall that is not one.
+void WallRefToIndex(const ObjectRecord* opening, const ObjectRecord* wall,
+                    OpeningFileRecord* stored);
+// WallRefToPointer fills the opening's record from its 64 bytes, each index
+// replaced by the wall's point at that position (an index past the end: the
+// wall's first point) and the part references cleared. Nothing for an
+// opening without a record or a wall that is not one.
+void WallRefToPointer(ObjectRecord* opening, const ObjectRecord* wall,
+                      const OpeningFileRecord* stored);
+// The same for every member of the wall, in member order: one record each.
+void WallRefsToIndices(const ObjectRecord* wall, std::vector<OpeningFileRecord>* stored);
+void WallRefsToPointers(ObjectRecord* wall, const std::vector<OpeningFileRecord>& stored);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "model/arrange.h"
 #include "model/camera.h"
@@ -233,9 +234,10 @@ static ObjectRecord* CreateBlankObject(LayerRecord* layer) {
 }
 
 // Header and point list; the counts end as the header gave them, except that
-// the point count is the number of points actually read and an outline count
-// that does not divide it becomes 1. Null when the object could not be made
-// or the stream failed.
+// the point count is the number of points actually read and a non-zero
+// outline count that does not divide it becomes 1. An outline count of 0
+// (points that form no rows) stays 0. Null when the object could not be
+// made or the stream failed.
 static ObjectRecord* ReadObjectBody(LayerRecord* layer) {
     ObjectRecord* object = CreateBlankObject(layer);
     ObjectRecord dropped = {};
@@ -246,7 +248,7 @@ static ObjectRecord* ReadObjectBody(LayerRecord* layer) {
     into->pointCount = 0;
     if (StreamOk()) ReadDesignPoints(into);
     into->outlineCount = outlines;
-    if (into->pointCount && (!outlines || into->pointCount % outlines)) into->outlineCount = 1;
+    if (outlines && into->pointCount % outlines) into->outlineCount = 1;
     if (!object) {
         FreeObjectPoints(&dropped);
         return nullptr;
@@ -262,39 +264,61 @@ static bool ReadWallOpenings(ObjectRecord* wall) {
     uint32_t count = 0;
     // Every member takes at least its tag.
     if (!ReadStreamU32(&count) || !FitsInStream(count, 2)) return false;
+    // One stored record per member, in member order.
+    std::vector<OpeningFileRecord> stored;
     for (uint32_t i = 0; i < count && StreamOk(); ++i) {
         uint16_t tag = 0;
         if (!ReadStreamU16(&tag) || tag != TagOpening) continue;
         ObjectRecord* opening = ReadObjectBody(wall->layer);
-        OpeningFileRecord stored;
-        if (!ReadStreamBytes(&stored, sizeof(stored)) || !opening) {
+        OpeningFileRecord read;
+        if (!ReadStreamBytes(&read, sizeof(read)) || !opening) {
             FreeObject(opening);
             continue;
         }
         if (opening->type == ObjDoor || opening->type == ObjWindow) {
-            OpeningRecord* record = static_cast<OpeningRecord*>(std::calloc(1, sizeof(OpeningRecord)));
-            if (record) OpeningFromFile(&stored, wall, record);
-            opening->typeData = record;
+            opening->typeData = std::calloc(1, sizeof(OpeningRecord));
         }
         AppendMember(wall, opening);
         ComputeObjectBounds(opening);
+        stored.push_back(read);
     }
+    WallRefsToPointers(wall, stored);
     return StreamOk();
 }
 
 // Set once a dimension and its label were grouped anew during a read.
 static uint8_t gDimensionsRegrouped = 0;
 
+// Selection without redraw, as SetObjectSelection makes it. It changes only
+// the points' selection bytes, so it runs on the document whether or not a
+// design view is active.
+static void SelectWithoutRedraw(ObjectRecord* object, uint8_t mode) {
+    if (gPointSelectionMode || object->type == ObjLine) {
+        SetObjectPointsSelection(object, mode, 0);
+    } else {
+        SetObjectFlags(object, mode);
+    }
+}
+
+// Every top-level object of the visible, selectable layers, as
+// SetSelectionAll walks them.
+static void DeselectAllWithoutRedraw(LayerRecord* first) {
+    for (LayerRecord* layer = first; layer; layer = layer->next) {
+        if (!layer->visible || !layer->selectable) continue;
+        for (ObjectRecord* object = layer->firstObject; object; object = object->next) {
+            SelectWithoutRedraw(object, SelDeselect);
+        }
+    }
+}
+
 // A dimension read with its label forms a new group with it, as the
 // dimension tool made them; everything else ends deselected.
 static void GroupDimensionWithLabel(ObjectRecord* dimension, ObjectRecord* label) {
-    // Selection needs the design view; without it the group would take
-    // whatever the file left selected.
-    if (!gActiveDesignView) return;
-    LayerRecord* first = gActiveDocument ? gActiveDocument->firstLayer : nullptr;
-    SetSelectionAll(first, SelDeselect, 0);
-    SetObjectSelection(dimension, SelSelect, 0);
-    SetObjectSelection(label, SelSelect, 0);
+    if (!gActiveDocument) return;
+    LayerRecord* first = gActiveDocument->firstLayer;
+    DeselectAllWithoutRedraw(first);
+    SelectWithoutRedraw(dimension, SelSelect);
+    SelectWithoutRedraw(label, SelSelect);
     gGroupNestingExceeded = 0;
     gSelectedCount = 0;
     ApplyToAllLayers(first, 1, OpCheckGroupDepth, nullptr);

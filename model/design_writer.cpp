@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "model/design_file.h"
 #include "model/document.h"
@@ -102,19 +103,16 @@ bool WriteDesignPoints(const ObjectRecord* object) {
 }
 
 static void WriteWallOpenings(const ObjectRecord* wall) {
-    uint32_t count = 0;
-    for (const ObjectRecord* m = wall->firstChild; m; m = m->next) ++count;
-    WriteStreamU32(count);
-    for (const ObjectRecord* m = wall->firstChild; m && !gStreamError; m = m->next) {
+    // A member without a record still takes its 64 bytes (zeroed).
+    std::vector<OpeningFileRecord> stored;
+    WallRefsToIndices(wall, &stored);
+    WriteStreamU32(static_cast<uint32_t>(stored.size()));
+    size_t i = 0;
+    for (const ObjectRecord* m = wall->firstChild; m && !gStreamError; m = m->next, ++i) {
         WriteStreamU16(TagOpening);
         WriteDesignObjectHeader(m);
         WriteDesignPoints(m);
-        // A member without a record still takes its 64 bytes (zeroed).
-        const bool isOpening = m->type == ObjDoor || m->type == ObjWindow;
-        OpeningFileRecord stored;
-        OpeningToFile(isOpening ? static_cast<const OpeningRecord*>(m->typeData) : nullptr,
-                      wall, &stored);
-        WriteStreamBytes(&stored, sizeof(stored));
+        WriteStreamBytes(&stored[i], sizeof(stored[i]));
     }
 }
 

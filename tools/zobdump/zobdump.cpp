@@ -103,9 +103,8 @@ std::string TypeData(const ObjectRecord* o) {
         return "{\"openingCount\":" + std::to_string(n) + "}";
     }
     if ((o->type == ObjDoor || o->type == ObjWindow) && o->typeData) {
-        const ObjectRecord* wall = o->parent;
         OpeningFileRecord r;
-        OpeningToFile(static_cast<const OpeningRecord*>(o->typeData), wall, &r);
+        WallRefToIndex(o, o->parent, &r);
         return "{\"openingType\":" + std::to_string(r.openingType) + ",\"style\":" + std::to_string(r.style) +
                ",\"startWallIndex\":" + std::to_string(r.startWallIndex) +
                ",\"endWallIndex\":" + std::to_string(r.endWallIndex) +

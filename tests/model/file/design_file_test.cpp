@@ -3,8 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "model/extrude.h"
 #include "model/file/design_fixture.h"
 #include "model/settings.h"
+#include "model/shapes.h"
 #include "shell/shell_state.h"
 
 namespace {
@@ -251,6 +253,94 @@ TEST_F(DesignLayoutTest, WallInsideAGroupKeepsItsOpenings) {
     EXPECT_EQ(readWall->firstChild->type, ObjDoor);
     EXPECT_EQ(readWall->firstChild->parent, readWall);
     EXPECT_EQ(readWall->next->type, ObjRectangle);
+}
+
+TEST_F(DesignLayoutTest, OutlineCountsComeBackAsTheHeaderGaveThem) {
+    // Factory shapes without outline rows keep 0 and stay unextrudable; only
+    // a non-zero count that does not divide the points becomes 1.
+    using Make = ObjectRecord* (*)(LayerRecord*);
+    const Make tenPoints = [](LayerRecord* l) { return AddObject(l, ObjPolygon, 10); };
+    struct Case {
+        const char* name;
+        Make make;
+        int header;  // outline count written, or -1 for the factory's
+        uint16_t outlines;
+        bool extrudable;
+    };
+    const Case cases[] = {
+        {"oval", [](LayerRecord* l) { return CreateOvalShape(0, 0, 40, 20, l, 0); }, -1, 0, false},
+        {"line", [](LayerRecord* l) { return CreateLineShape(0, 0, 40, 20, l, 0); }, -1, 0, false},
+        {"text frame",
+         [](LayerRecord* l) {
+             const RECT box = {0, 0, 40, 20};
+             HWND edit = CreateWindow("EDIT", "Note", ES_MULTILINE, 0, 0, 40, 20, nullptr,
+                                      nullptr, nullptr, nullptr);
+             return CreateTextFrameShape(&box, edit, l);
+         },
+         -1, 0, false},
+        {"3 over 10 points", tenPoints, 3, 1, true},
+        {"2 over 10 points", tenPoints, 2, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (document.firstLayer) DeleteLayer(document.firstLayer);
+        ObjectRecord* made = c.make(AddLayer("L"));
+        ASSERT_NE(made, nullptr);
+        if (c.header >= 0) made->outlineCount = uint16_t(c.header);
+        const uint16_t type = made->type;
+        const uint32_t points = made->pointCount;
+        SaveBytes("outlines.zob");
+        ASSERT_TRUE(ReadDesignFile(PathOf("outlines.zob").c_str()));
+        ObjectRecord* read = FirstObject(document.firstLayer);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->type, type);
+        EXPECT_EQ(read->pointCount, points);
+        EXPECT_EQ(read->outlineCount, c.outlines);
+        ExtrudeObject(read, 10.0f);
+        EXPECT_EQ(read->pointCount == 2 * points, c.extrudable);
+    }
+}
+
+TEST_F(DesignLayoutTest, WallReferencesBecomeIndicesAndComeBackAsPoints) {
+    ObjectRecord* wall = WallWithOpenings(AddLayer("L"));
+    ObjectRecord* door = wall->firstChild;
+    ObjectRecord* window = door->next;
+    ObjectRecord* stray = Rect(nullptr, 0, 0, 0);
+    Member(wall, stray);  // a member without an opening record
+    auto* windowRecord = static_cast<OpeningRecord*>(window->typeData);
+    windowRecord->endWallPoint = stray->firstPoint;  // not a point of the wall
+
+    std::vector<OpeningFileRecord> stored;
+    WallRefsToIndices(wall, &stored);
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0].startWallIndex, 0u);
+    EXPECT_EQ(stored[0].endWallIndex, 1u);
+    EXPECT_EQ(stored[1].startWallIndex, 1u);
+    EXPECT_EQ(stored[1].endWallIndex, 0u);
+    EXPECT_EQ(stored[1].style, 4);
+    EXPECT_EQ(stored[1].frameWidth, 1.5f);
+    const OpeningFileRecord zero = {};
+    EXPECT_EQ(std::memcmp(&stored[2], &zero, sizeof(zero)), 0);
+    // The records themselves keep their references.
+    EXPECT_EQ(windowRecord->startWallPoint, PointAt(wall, 1));
+
+    // Indices past the end of the point list name the wall's first point.
+    stored[0].startWallIndex = 2;
+    stored[0].endWallIndex = 99;
+    stored[1].height = 55.0f;
+    WallRefsToPointers(wall, stored);
+    auto* doorRecord = static_cast<OpeningRecord*>(door->typeData);
+    EXPECT_EQ(doorRecord->startWallPoint, PointAt(wall, 2));
+    EXPECT_EQ(doorRecord->endWallPoint, wall->firstPoint);
+    EXPECT_EQ(windowRecord->endWallPoint, wall->firstPoint);
+    EXPECT_EQ(windowRecord->height, 55.0f);
+    EXPECT_EQ(stray->typeData, nullptr);
+
+    // Nothing for an object that is not a wall.
+    wall->type = ObjPolygon;
+    WallRefsToIndices(wall, &stored);
+    EXPECT_TRUE(stored.empty());
+    wall->type = ObjWall;
 }
 
 TEST_F(DesignLayoutTest, GroupLedByLinearDimensionIsWrittenWithoutBrackets) {

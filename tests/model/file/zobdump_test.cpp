@@ -72,6 +72,43 @@ TEST_F(ZobdumpTest, PrintsTheDesignAndRewritesItByteForByte) {
     EXPECT_TRUE(std::equal(saved.begin() + 690, saved.end(), out.begin() + 690));
 }
 
+TEST_F(ZobdumpTest, DimensionWithItsLabelIsRegroupedAsTheEditorsOpenDoes) {
+    // A selected rectangle, a dimension with its label, a selected rectangle.
+    LayerRecord* layer = AddLayer("L");
+    Rect(layer, 0, 0, 0, 1);
+    Dimension(layer, ObjLinearDimension, true);
+    Rect(layer, 100, 0, 100, 1);
+    SaveBytes("dim.zob");
+
+    const ToolRun dump = RunTool(PathOf("dim.zob"));
+    ASSERT_EQ(dump.status, 0) << dump.out;
+    // The first rectangle lost its selection to the regrouping; the new
+    // group holds the dimension and then its label.
+    const size_t first = dump.out.find("\"objects\":[{\"type\":1,");
+    ASSERT_NE(first, std::string::npos) << dump.out;
+    const std::string deselected = "\"points\":[{\"kind\":1,\"selected\":0,";
+    const size_t point = dump.out.find("\"points\":[{", first);
+    EXPECT_EQ(dump.out.compare(point, deselected.size(), deselected), 0)
+        << dump.out.substr(point, deselected.size());
+    const size_t group = dump.out.find("\"children\":[{\"type\":102,");
+    ASSERT_NE(group, std::string::npos) << dump.out;
+    // The label follows the dimension as the group's second member.
+    EXPECT_NE(dump.out.find("},{\"type\":201,", group), std::string::npos) << dump.out;
+
+    // The editor's Open, with its design view, reads the same document.
+    const ToolRun rewrite = RunTool("--rewrite " + PathOf("dim.zob") + " " + PathOf("tool.zob"));
+    ASSERT_EQ(rewrite.status, 0) << rewrite.out;
+    ASSERT_NE(gActiveDesignView, nullptr);
+    ASSERT_TRUE(ReadDesignFile(PathOf("dim.zob").c_str()));
+    ObjectRecord* rect = document.firstLayer->firstObject;
+    ASSERT_EQ(CountObjects(document.firstLayer), 3);
+    EXPECT_FALSE(IsObjectSelected(rect));
+    ASSERT_EQ(rect->next->type, ObjGroup);
+    EXPECT_TRUE(IsObjectSelected(rect->next));
+    EXPECT_TRUE(IsObjectSelected(rect->next->next));
+    EXPECT_TRUE(SaveBytes("open.zob") == ReadWholeFile(PathOf("tool.zob")));
+}
+
 TEST_F(ZobdumpTest, DamagedFileIsReportedWithExitStatusOne) {
     Rect(AddLayer("L"), 0, 0, 0);
     Bytes bytes = SaveBytes("cut.zob");

@@ -38,7 +38,9 @@ void RunLines(float from, float to, float step, bool descending, Line line) {
     float v = from;
     for (int n = 0; n < kMaxRunLines && (descending ? v >= to : v <= to); ++n) {
         line(v);
-        v = descending ? v - step : v + step;
+        const float next = descending ? v - step : v + step;
+        if (next == v) break;  // the step is lost against v in f32
+        v = next;
     }
 }
 

@@ -107,8 +107,9 @@ DWORD CopyNameList(const std::vector<std::string>& names, LPSTR out, DWORD size)
     DWORD used = 0;
     for (const std::string& name : names) {
         if (used + name.size() + 1 > size - 1) {
-            // Too small: the last name is cut and the list ends with two nulls.
-            DWORD room = size - 2 - used;
+            // Too small: the last name is cut and the list ends with two nulls
+            // (nothing of it fits when the names before filled the buffer).
+            DWORD room = used + 2 <= size ? size - 2 - used : 0;
             std::memcpy(out + used, name.data(), room);
             out[size - 2] = '\0';
             out[size - 1] = '\0';

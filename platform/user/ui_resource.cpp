@@ -186,7 +186,7 @@ bool UiReadBmp(const unsigned char* data, size_t size, UiImage* out) {
     uint32_t comp = Rd32(data + 30);
     uint32_t used = Rd32(data + 46);
     bool topDown = h < 0;
-    if (h < 0) h = -h;
+    if (h < 0) h = h == INT32_MIN ? 0 : -h;  // the most negative height has no positive one
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
     if (comp != BI_RGB && !(comp == BI_BITFIELDS && bpp == 32)) return false;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;

@@ -100,6 +100,9 @@ TEST_F(ProfileTest, ListsSectionsAndKeysAndCutsListsThatDoNotFit) {
     DWORD count = 0;
     EXPECT_EQ(List("ForegroundColor", "Z!PREFS.INI", 8, &count), "Red|Gr|");
     EXPECT_EQ(count, 6u);  // size - 2
+    // The first name fills the buffer: the next one adds nothing.
+    EXPECT_EQ(List("ForegroundColor", "Z!PREFS.INI", 5, &count), "Red|");
+    EXPECT_EQ(count, 3u);
 }
 
 TEST_F(ProfileTest, WritingReplacesInPlaceAndKeepsEverythingElse) {

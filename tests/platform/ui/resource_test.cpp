@@ -59,9 +59,13 @@ protected:
         bad = bmp;
         bad[22] = 0xFF;  // height far beyond the data
         bad[23] = 0x3F;
+        lowest = bmp;
+        lowest[22] = lowest[23] = lowest[24] = 0;
+        lowest[25] = 0x80;  // the most negative height
         pictures[0] = ResourcePicture{MAKEINTRESOURCE(300), bmp.data(), bmp.size(), nullptr};
         pictures[1] = ResourcePicture{"Broken", bad.data(), bad.size(), nullptr};
         pictures[2] = ResourcePicture{"Outside", nullptr, 0, "../secret.bmp"};
+        pictures[3] = ResourcePicture{"Lowest", lowest.data(), lowest.size(), nullptr};
         tables.menus = kMenus;
         tables.menuCount = std::size(kMenus);
         tables.strings = kStrings;
@@ -69,7 +73,7 @@ protected:
         tables.cursors = kCursors;
         tables.cursorCount = std::size(kCursors);
         tables.bitmaps = pictures;
-        tables.bitmapCount = 3;
+        tables.bitmapCount = std::size(pictures);
         icons[0] = ResourcePicture{MAKEINTRESOURCE(100), bmp.data(), bmp.size(), nullptr};
         tables.icons = icons;
         tables.iconCount = 1;
@@ -78,8 +82,8 @@ protected:
         PlatformRegisterResources(&tables);
     }
     void TearDown() override { PlatformClearResources(); }
-    std::vector<unsigned char> bmp, bad;
-    ResourcePicture pictures[3];
+    std::vector<unsigned char> bmp, bad, lowest;
+    ResourcePicture pictures[4];
     ResourcePicture icons[1];
     ResourceTables tables;
 };
@@ -171,6 +175,7 @@ TEST_F(ResourceTest, Map3DColorsReplacesTheStandardGreys) {
 
 TEST_F(ResourceTest, BadPicturesAndNamesOutsideTheFolderLoadNothing) {
     EXPECT_EQ(LoadBitmap(nullptr, "Broken"), nullptr);
+    EXPECT_EQ(LoadBitmap(nullptr, "Lowest"), nullptr);
     EXPECT_EQ(LoadBitmap(nullptr, "Outside"), nullptr);
     EXPECT_EQ(LoadBitmap(nullptr, "Missing"), nullptr);
 }

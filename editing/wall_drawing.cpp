@@ -154,6 +154,24 @@ void RestorePen(HDC dc, HPEN pen, HGDIOBJ old) {
 
 int32_t WholeUnits(float v) { return RoundHalfUpToInt(v); }
 
+// Truncated toward zero, held to the i32 range (NaN 0): lengths and angles
+// come from files.
+int32_t Truncated(double v) {
+    if (std::isnan(v)) return 0;
+    v = std::trunc(v);
+    if (v >= double(INT32_MAX)) return INT32_MAX;
+    if (v <= double(INT32_MIN)) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+// p + offset(angle, r), each offset component truncated, in whole units.
+void OffsetWhole(int32_t px, int32_t pz, float angle, float r, int32_t* x, int32_t* z) {
+    float dx, dz;
+    PolarToCartesian(angle, r, &dx, &dz);
+    *x = Truncated(double(px) + Truncated(dx));
+    *z = Truncated(double(pz) + Truncated(dz));
+}
+
 }  // namespace
 
 void InsetQuadByPixel(POINT* p0, POINT* p1, POINT* p2, POINT* p3) {
@@ -219,10 +237,7 @@ void DrawDoorSymbol(HDC dc, ObjectRecord* door, const RECT* clip, uint32_t flags
     const float ba = PlanAngle(b, a, &length);
     int32_t ex = 0, ez = 0;
     if (record->style == StyleDoorSwing) {
-        float dx, dz;
-        PolarToCartesian(ab + record->swingAngle, length, &dx, &dz);
-        ex = ax + static_cast<int32_t>(std::trunc(dx));
-        ez = az + static_cast<int32_t>(std::trunc(dz));
+        OffsetWhole(ax, az, ab + record->swingAngle, length, &ex, &ez);
     }
     const float t = HalfWallThickness(wall, settings);
 
@@ -250,8 +265,8 @@ void DrawDoorSwing(HDC dc, int32_t hingeX, int32_t hingeZ, int32_t otherX, int32
     (void)otherX, (void)otherZ;
     if (!ActiveSettings() || !dc || !colour) return;
     const double l = leafLength;
-    RECT box = {static_cast<LONG>(std::trunc(hingeX - l)), static_cast<LONG>(std::trunc(hingeZ - l)),
-                static_cast<LONG>(std::trunc(hingeX + l)), static_cast<LONG>(std::trunc(hingeZ + l))};
+    RECT box = {Truncated(hingeX - l), Truncated(hingeZ - l), Truncated(hingeX + l),
+                Truncated(hingeZ + l)};
     InflateRect(&box, -3, -3);
     const PlanPoint hinge{float(hingeX), float(hingeZ)}, leaf{float(leafX), float(leafZ)};
     float leafAngle = PlanAngle(hinge, leaf);
@@ -274,10 +289,9 @@ void DrawDoorSwing(HDC dc, int32_t hingeX, int32_t hingeZ, int32_t otherX, int32
 
     float toHinge = 0.0f;
     const float back = PlanAngle(leaf, hinge, &toHinge);
-    float dx, dz;
-    PolarToCartesian(back, toHinge - 5.0f, &dx, &dz);
-    const PlanPoint from{float(leafX + static_cast<int32_t>(std::trunc(dx))),
-                         float(leafZ + static_cast<int32_t>(std::trunc(dz)))};
+    int32_t fromX, fromZ;
+    OffsetWhole(leafX, leafZ, back, toHinge - 5.0f, &fromX, &fromZ);
+    const PlanPoint from{float(fromX), float(fromZ)};
     HGDIOBJ old;
     HPEN pen = SelectNewPen(dc, PS_SOLID, 2, RGB(colour[0] / 257, colour[1] / 257, colour[2] / 257),
                             &old);

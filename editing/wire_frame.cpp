@@ -1,5 +1,6 @@
 #include "editing/wire_frame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "editing/segments.h"
@@ -66,13 +67,17 @@ void DrawHermite(HDC dc, const float p0[3], const float t0[3], const float p1[3]
     }
 }
 
-void CopyEnds(const PointRecord* a, const PointRecord* b, const ObjectRecord* object,
-              uint32_t flags, const DragRecord* block, PointRecord* ca, PointRecord* cb) {
+// The ends as drawn: under a preview, transformed copies in ca and cb; the
+// records themselves are never changed.
+void PreviewEnds(const PointRecord*& a, const PointRecord*& b, const ObjectRecord* object,
+                 uint32_t flags, const DragRecord* block, PointRecord* ca, PointRecord* cb) {
+    if (!block) return;
     *ca = *a;
     *cb = *b;
-    if (!block) return;
     TransformCopy(ca, object, flags, block);
     TransformCopy(cb, object, flags, block);
+    a = ca;
+    b = cb;
 }
 
 void DrawTextFramePath(HDC dc, ObjectRecord* object, const RECT* clip) {
@@ -277,17 +282,17 @@ void DrawVertexEdge(HDC dc, const ObjectRecord* object, const PointRecord* a,
                     const PointRecord* b, uint32_t flags, const DragRecord* block) {
     if (!a || !b || a->kind == PointBridgeStart) return;
     PointRecord ca, cb;
-    CopyEnds(a, b, object, flags, block, &ca, &cb);
-    if (IsZero3(ca.outTangent) && IsZero3(cb.inTangent)) {
-        Draw3DLine(dc, ca.position[0], ca.position[1], ca.position[2], cb.position[0],
-                   cb.position[1], cb.position[2], 0);
+    PreviewEnds(a, b, object, flags, block, &ca, &cb);
+    if (IsZero3(a->outTangent) && IsZero3(b->inTangent)) {
+        Draw3DLine(dc, a->position[0], a->position[1], a->position[2], b->position[0],
+                   b->position[1], b->position[2], 0);
         return;
     }
     int steps = GetCurveSteps();
     if (steps <= 0) return;
     if (gNavigating && steps != 1) steps = steps / 2 > 1 ? steps / 2 : 1;
     const float dt = 1.0f / static_cast<float>(steps);
-    DrawHermite(dc, ca.position, ca.outTangent, cb.position, cb.inTangent, dt,
+    DrawHermite(dc, a->position, a->outTangent, b->position, b->inTangent, dt,
                 [steps](int step, float) { return step <= steps; });
 }
 
@@ -295,16 +300,16 @@ void DrawProfileEdge(HDC dc, const ObjectRecord* object, const PointRecord* a,
                      const PointRecord* b, uint32_t flags, const DragRecord* block) {
     if (!a || !b) return;
     PointRecord ca, cb;
-    CopyEnds(a, b, object, flags, block, &ca, &cb);
-    if (IsZero3(ca.auxVector) && IsZero3(cb.auxVector)) {
-        Draw3DLine(dc, ca.position[0], ca.position[1], ca.position[2], cb.position[0],
-                   cb.position[1], cb.position[2], 0);
+    PreviewEnds(a, b, object, flags, block, &ca, &cb);
+    if (IsZero3(a->auxVector) && IsZero3(b->auxVector)) {
+        Draw3DLine(dc, a->position[0], a->position[1], a->position[2], b->position[0],
+                   b->position[1], b->position[2], 0);
         return;
     }
     float steps = static_cast<float>(GetCurveSteps());
     if (steps <= 0.0f) return;
     if (gNavigating) steps = std::fmax(std::floor(steps / 2.0f), 1.0f);
-    DrawHermite(dc, ca.position, ca.auxVector, cb.position, cb.auxVector, 1.0f / steps,
+    DrawHermite(dc, a->position, a->auxVector, b->position, b->auxVector, 1.0f / steps,
                 [](int, float t) { return t < 1.01f; });
 }
 
@@ -331,8 +336,12 @@ bool ObjectTouchesRect(const ObjectRecord* object, const RECT* rect) {
     float box[4];
     for (int i = 0; i < 4; ++i) box[i] = object->bounds2D[i];
     ScaleRectFloat(box);
-    RECT bounds = {RoundHalfUpToInt(box[1]) - 1, RoundHalfUpToInt(box[0]) - 1,
-                   RoundHalfUpToInt(box[3]) + 1, RoundHalfUpToInt(box[2]) + 1};
+    // Grown by a pixel without leaving the i32 range.
+    auto grown = [](float v, int by) {
+        const int64_t p = int64_t(RoundHalfUpToInt(v)) + by;
+        return static_cast<LONG>(std::clamp<int64_t>(p, INT32_MIN, INT32_MAX));
+    };
+    RECT bounds = {grown(box[1], -1), grown(box[0], -1), grown(box[3], 1), grown(box[2], 1)};
     RECT meet;
     return IntersectRect(&meet, &bounds, rect) != FALSE;
 }

@@ -156,6 +156,7 @@ TEST_F(WallDrawingTest, DoorsShowGapJambsThresholdAndSwing) {
         {"one degree", StyleDoorSwing, 1, 1, 40, 20, 66, 19, false},
         {"second hinge", StyleDoorSwing, 0, 90, 80, 65, 54, 71, true},
         {"plain frame", StyleDoorFrame, 1, 90, 40, 20, 66, 19, false},
+        {"angle not a number", StyleDoorSwing, 1, std::nanf(""), 40, 20, 66, 19, false},
     };
     for (const Case& c : cases) {
         ObjectRecord* wall = MakeRun();

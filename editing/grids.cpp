@@ -88,52 +88,48 @@ void DrawGridPlane(HDC dc, float stepA, float stepB, float offsetA, float offset
                    const float* extents, uint8_t coloured, int16_t plane, const float* origin) {
     if (!dc || !extents || !origin || !HasSettings()) return;
     if (!AllFinite(extents, 4) || !AllFinite(origin, 3)) return;
-    GridPen pen(dc, coloured == 1 ? kGridColor : RGB(0, 0, 0), 0xC0C0);
-    if (!pen.ok()) return;
     const float t = extents[kTop], l = extents[kLeft], b = extents[kBottom], r = extents[kRight];
     const float x0 = origin[0], y0 = origin[1], z0 = origin[2];
+    // Per plane: the model point of (a, b) on the first and second axis, the
+    // span of the lines along each axis, and where the run of a lines ends.
+    // The side wall's a lines start from the left extent, in the phase of
+    // the floor's x lines, and only those from the top on are drawn.
+    struct Layout {
+        float aLo, aHi, bHi, aRunTo;
+        bool skipBeforeTop;
+    } layout;
     switch (plane) {
-        case 2:
-            RunLines(t + offsetB, b, stepB, false, [&](float z) { pen.Line(l, y0, z, r, y0, z); });
-            if (Border(offsetB)) {
-                pen.Line(l, y0, t, r, y0, t);
-                pen.Line(l, y0, b, r, y0, b);
-            }
-            RunLines(l + offsetA, r, stepA, false, [&](float x) { pen.Line(x, y0, t, x, y0, b); });
-            if (Border(offsetA)) {
-                pen.Line(l, y0, t, l, y0, b);
-                pen.Line(r, y0, t, r, y0, b);
-            }
-            break;
-        case 1:
-            RunLines(t + offsetB, y0, stepB, false, [&](float y) { pen.Line(l, y, z0, r, y, z0); });
-            if (Border(offsetB)) {
-                pen.Line(l, t, z0, r, t, z0);
-                pen.Line(l, y0, z0, r, y0, z0);
-            }
-            RunLines(l + offsetA, r, stepA, false, [&](float x) { pen.Line(x, t, z0, x, y0, z0); });
-            if (Border(offsetA)) {
-                pen.Line(l, t, z0, l, y0, z0);
-                pen.Line(r, t, z0, r, y0, z0);
-            }
-            break;
-        case 3:
-            RunLines(t + offsetB, y0, stepB, false, [&](float y) { pen.Line(x0, y, t, x0, y, b); });
-            if (Border(offsetB)) {
-                pen.Line(x0, t, t, x0, t, b);
-                pen.Line(x0, y0, t, x0, y0, b);
-            }
-            // Same phase as the floor's x lines; those before the top are skipped.
-            RunLines(l + offsetA, b, stepA, false, [&](float z) {
-                if (z >= t) pen.Line(x0, t, z, x0, y0, z);
-            });
-            if (Border(offsetA)) {
-                pen.Line(x0, t, t, x0, y0, t);
-                pen.Line(x0, t, b, x0, y0, b);
-            }
-            break;
-        default:
-            break;
+        case 2: layout = {l, r, b, r, false}; break;
+        case 1: layout = {l, r, y0, r, false}; break;
+        case 3: layout = {t, b, y0, b, true}; break;
+        default: return;
+    }
+    const auto at = [&](float a, float bv, float* p) {
+        if (plane == 2) p[0] = a, p[1] = y0, p[2] = bv;
+        else if (plane == 1) p[0] = a, p[1] = bv, p[2] = z0;
+        else p[0] = x0, p[1] = bv, p[2] = a;
+    };
+    GridPen pen(dc, coloured == 1 ? kGridColor : RGB(0, 0, 0), 0xC0C0);
+    if (!pen.ok()) return;
+    const auto line = [&](float a1, float b1, float a2, float b2) {
+        float p[3], q[3];
+        at(a1, b1, p);
+        at(a2, b2, q);
+        pen.Line(p[0], p[1], p[2], q[0], q[1], q[2]);
+    };
+    const auto bLine = [&](float bv) { line(layout.aLo, bv, layout.aHi, bv); };
+    const auto aLine = [&](float a) { line(a, t, a, layout.bHi); };
+    RunLines(t + offsetB, layout.bHi, stepB, false, bLine);
+    if (Border(offsetB)) {
+        bLine(t);
+        bLine(layout.bHi);
+    }
+    RunLines(l + offsetA, layout.aRunTo, stepA, false, [&](float a) {
+        if (!layout.skipBeforeTop || a >= t) aLine(a);
+    });
+    if (Border(offsetA)) {
+        aLine(layout.aLo);
+        aLine(layout.aHi);
     }
 }
 

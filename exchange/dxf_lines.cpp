@@ -24,18 +24,17 @@ void WriteDxfLine(HANDLE file, const float* a, const float* b, bool threeD) {
     std::string out;
     AppendText(&out, "0");
     AppendText(&out, "LINE");
-    AppendText(&out, "10");
-    AppendNumber(&out, a[0]);
-    AppendText(&out, "20");
-    AppendNumber(&out, -a[1]);
-    AppendText(&out, "30");
-    if (threeD) AppendNumber(&out, a[2]); else AppendText(&out, "0.0000");
-    AppendText(&out, "11");
-    AppendNumber(&out, b[0]);
-    AppendText(&out, "21");
-    AppendNumber(&out, -b[1]);
-    AppendText(&out, "31");
-    if (threeD) AppendNumber(&out, b[2]); else AppendText(&out, "0.0000");
+    const float* ends[2] = {a, b};
+    for (int end = 0; end < 2; ++end) {
+        const char* const codes[2][3] = {{"10", "20", "30"}, {"11", "21", "31"}};
+        AppendText(&out, codes[end][0]);
+        AppendNumber(&out, ends[end][0]);
+        AppendText(&out, codes[end][1]);
+        AppendNumber(&out, -ends[end][1]);
+        AppendText(&out, codes[end][2]);
+        if (threeD) AppendNumber(&out, ends[end][2]);
+        else AppendText(&out, "0.0000");
+    }
     DWORD written = 0;
     WriteFile(file, out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
 }

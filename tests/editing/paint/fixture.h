@@ -1,6 +1,7 @@
 // Shared set-up of the painting tests: an active design with default
 // settings (zoom 1), the front or Top camera, a white 32-bit memory canvas
-// and the lines a drawing sends to a memory metafile, read back in order.
+// (tests/support) and the lines a drawing sends to a memory metafile, read
+// back in order.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,42 +18,24 @@
 #include "model/settings.h"
 #include "platform/win32.h"
 #include "render3d/view_colors.h"
+#include "support/memory_canvas.h"
 
-class Canvas {
-public:
-    Canvas(int width, int height) : width_(width), height_(height) {
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateBitmap(width, height, 1, 32, nullptr);
-        old_ = SelectObject(dc_, bitmap_);
-        PatBlt(dc_, 0, 0, width, height, WHITENESS);
+// A shown window of its own class (registered on first use) with its own DC.
+inline HWND MakeViewWindow(const char* className, WNDPROC proc, int extraBytes, int x, int y,
+                           int width, int height) {
+    WNDCLASS wc = {};
+    if (!GetClassInfo(nullptr, className, &wc)) {
+        wc.style = CS_OWNDC;
+        wc.lpfnWndProc = proc;
+        wc.cbWndExtra = extraBytes;
+        wc.lpszClassName = className;
+        if (!RegisterClass(&wc)) return nullptr;
     }
-    ~Canvas() {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    HDC dc() const { return dc_; }
-    COLORREF At(int x, int y) const { return GetPixel(dc_, x, y) & 0x00FFFFFF; }
-    std::vector<COLORREF> Pixels() const {
-        std::vector<COLORREF> out;
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) out.push_back(At(x, y));
-        return out;
-    }
-    int Count(COLORREF colour) const {
-        const std::vector<COLORREF> all = Pixels();
-        return int(std::count(all.begin(), all.end(), colour));
-    }
-
-private:
-    int width_, height_;
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ old_;
-};
+    HWND window = CreateWindow(className, "", WS_OVERLAPPED, x, y, width, height, nullptr,
+                               nullptr, nullptr, nullptr);
+    if (window) ShowWindow(window, SW_SHOW);
+    return window;
+}
 
 // One move-to or line-to of a metafile.
 struct PenStep {

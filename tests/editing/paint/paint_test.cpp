@@ -1,7 +1,7 @@
 // Painting the design view: background, the three grids by plane and
 // spacing, the rendered view mode, the wire frame, and the WM_PAINT of a
 // view that is not the active one.
-#include "../../support/design_fixture.h"
+#include "support/design_fixture.h"
 #include "editing/grids.h"
 #include "fixture.h"
 #include "shell/design_view_paint.h"
@@ -113,19 +113,9 @@ protected:
     }
     void SetUp() override {
         DesignPaintTest::SetUp();
-        WNDCLASS wc = {};
-        if (!GetClassInfo(nullptr, "PaintTestView", &wc)) {
-            wc.style = CS_OWNDC;
-            wc.lpfnWndProc = ViewProc;
-            wc.cbWndExtra = sizeof(void*);
-            wc.lpszClassName = "PaintTestView";
-            ASSERT_TRUE(RegisterClass(&wc));
-        }
-        view_ = CreateWindow("PaintTestView", "", WS_OVERLAPPED, 0, 0, 120, 100, nullptr,
-                             nullptr, nullptr, nullptr);
+        view_ = MakeViewWindow("PaintTestView", ViewProc, sizeof(void*), 0, 0, 120, 100);
         ASSERT_NE(view_, nullptr);
         SetWindowLong(view_, 0, reinterpret_cast<LONG_PTR>(&document_));
-        ShowWindow(view_, SW_SHOW);
     }
     void TearDown() override {
         DestroyWindow(view_);

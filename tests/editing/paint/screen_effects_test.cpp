@@ -80,17 +80,8 @@ class ViewWindowTest : public ScreenEffectsTest {
 protected:
     void SetUp() override {
         ScreenEffectsTest::SetUp();
-        WNDCLASS wc = {};
-        if (!GetClassInfo(nullptr, "EffectsView", &wc)) {
-            wc.style = CS_OWNDC;
-            wc.lpfnWndProc = DefWindowProc;
-            wc.lpszClassName = "EffectsView";
-            ASSERT_TRUE(RegisterClass(&wc));
-        }
-        view_ = CreateWindow("EffectsView", "", WS_OVERLAPPED, 40, 30, 80, 50, nullptr, nullptr,
-                             nullptr, nullptr);
+        view_ = MakeViewWindow("EffectsView", DefWindowProc, 0, 40, 30, 80, 50);
         ASSERT_NE(view_, nullptr);
-        ShowWindow(view_, SW_SHOW);
     }
     void TearDown() override {
         DestroyWindow(view_);

@@ -152,17 +152,8 @@ class DrawWndTest : public PaintTest {
 protected:
     void SetUp() override {
         PaintTest::SetUp();
-        WNDCLASS wc = {};
-        if (!GetClassInfo(nullptr, "SegmentsViewClass", &wc)) {
-            wc.style = CS_OWNDC;
-            wc.lpfnWndProc = DefWindowProc;
-            wc.lpszClassName = "SegmentsViewClass";
-            ASSERT_TRUE(RegisterClass(&wc));
-        }
-        view_ = CreateWindow("SegmentsViewClass", "", WS_OVERLAPPED, 0, 0, 100, 60, nullptr,
-                             nullptr, nullptr, nullptr);
+        view_ = MakeViewWindow("SegmentsViewClass", DefWindowProc, 0, 0, 0, 100, 60);
         ASSERT_NE(view_, nullptr);
-        ShowWindow(view_, SW_SHOW);
         dc_ = GetDC(view_);
         RECT all = {0, 0, 100, 60};
         FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));

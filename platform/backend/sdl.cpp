@@ -15,6 +15,7 @@
 // Xlib last: its macros (None, Bool, Status...) must not reach the layer's headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <SDL_syswm.h>
 
 struct PlatformBackendWindow {
     SDL_Window* window = nullptr;
@@ -45,10 +46,12 @@ bool IsPopupWindow(HWND top) {
     return (top->style & WS_POPUP) && (top->style & WS_CAPTION) != WS_CAPTION;
 }
 
-bool IsTooltip(HWND top) {
-    if (!top->cls) return false;
-    return strcasecmp(top->cls->name.c_str(), "tooltips_class32") == 0;
-}
+bool IsClass(HWND top, const char* name) { return top->cls && strcasecmp(top->cls->name.c_str(), name) == 0; }
+
+bool IsTooltip(HWND top) { return IsClass(top, "tooltips_class32"); }
+
+// Menus and tooltips never take the keyboard.
+bool NeverFocused(HWND top) { return IsTooltip(top) || IsClass(top, "#32768"); }
 
 // Copies a rectangle of the layer's surface (0x00RRGGBB) to the window and shows it.
 void PresentRect(PlatformBackendWindow* native, RECT rect) {
@@ -136,9 +139,47 @@ void SdlOpenWindow(HWND top, const RECT& screen) {
     if (!popup && top->owner && top->owner->native) SDL_SetWindowModalFor(window, top->owner->native->window);
 }
 
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// The X connection and window behind an SDL window; false off X11.
+bool XWindowOf(SDL_Window* window, Display** dpy, Window* xwin) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    *dpy = info.info.x11.display;
+    *xwin = info.info.x11.window;
+    return true;
+}
+
+// Hands the X input focus to `to` when `from` holds it; a `to` gone or unmapped
+// meanwhile is no error.
+void MoveFocusAway(SDL_Window* from, Window to, int revert) {
+    Display* dpy = nullptr;
+    Window xwin = 0, now = 0;
+    int nowRevert = 0;
+    if (!XWindowOf(from, &dpy, &xwin) || to == xwin) return;
+    XGetInputFocus(dpy, &now, &nowRevert);
+    if (now != xwin) return;
+    XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+    XSetInputFocus(dpy, to, revert, CurrentTime);
+    XSync(dpy, False);
+    XSetErrorHandler(previous);
+}
+
+// A window is going away. Without a desktop window manager nothing would give
+// the keyboard a window again: when it had it, it goes to the owner, which the
+// layer activates next, as a window manager would.
+void PassFocusToOwner(HWND top) {
+    Display* dpy = nullptr;
+    Window ownerWin = 0;
+    if (top->native && top->owner && top->owner->native && XWindowOf(top->owner->native->window, &dpy, &ownerWin))
+        MoveFocusAway(top->native->window, ownerWin, RevertToParent);
+}
+
 void SdlCloseWindow(HWND top) {
     PlatformBackendWindow* native = top->native;
     if (!native) return;
+    PassFocusToOwner(top);
     gSdlWindows.erase(SDL_GetWindowID(native->window));
     SDL_DestroyWindow(native->window);
     delete native;
@@ -151,12 +192,22 @@ void SdlShowWindow(HWND top, bool visible) {
     PlatformBackendWindow* native = top->native;
     if (!native) return;
     if (!visible) {
+        PassFocusToOwner(top);
         SDL_HideWindow(native->window);
         return;
     }
+    // Without a desktop window manager SDL gives the X input focus to every
+    // window it maps, again when the first surface makes it remap the window.
+    // A menu or tooltip keeping it would deactivate its owner: it goes back.
+    Display* dpy = nullptr;
+    Window xwin = 0, before = 0;
+    int revert = RevertToParent;
+    const bool keepFocus = NeverFocused(top) && XWindowOf(native->window, &dpy, &xwin);
+    if (keepFocus) XGetInputFocus(dpy, &before, &revert);
     SDL_ShowWindow(native->window);
     if (!native->popup) SDL_RaiseWindow(native->window);
     PresentAll(native);
+    if (keepFocus) MoveFocusAway(native->window, before, revert);
 }
 
 // Every drawing call presents its rectangle, and each update of an X window
@@ -454,8 +505,6 @@ SIZE SdlScreenSize() {
 void SdlWarpCursor(POINT screen) { SDL_WarpMouseGlobal(screen.x, screen.y); }
 
 void SdlSetCapture(HWND top) { SDL_CaptureMouse(top ? SDL_TRUE : SDL_FALSE); }
-
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 bool HasWmState(Display* dpy, Window w, Atom wmState) {
     Atom type = 0;

@@ -40,4 +40,9 @@ const PlatformBackend* WmBackend() {
 
 const PlatformBackend* PlatformGetBackend() { return WmBackend(); }
 
-bool WmPumpInput(bool wait, DWORD timeoutMs) { return WmBackend()->pump(wait, timeoutMs); }
+bool WmPumpInput(bool wait, DWORD timeoutMs) {
+    const PlatformBackend* backend = WmBackend();
+    // Whatever was drawn is on the screen before the program waits for input.
+    if (wait && backend->flush) backend->flush();
+    return backend->pump(wait, timeoutMs);
+}

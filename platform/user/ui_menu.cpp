@@ -213,6 +213,25 @@ struct Track {
 };
 Track* gTrack = nullptr;
 
+// Makes a menu the tracked one from its WM_INITMENU until its loop ends, so the
+// popups opened before the loop starts paint their items from it.
+class TrackingScope {
+public:
+    explicit TrackingScope(Track& t) : outer_(gTrack) {
+        gTrack = &t;
+        gTracking = true;
+    }
+    ~TrackingScope() {
+        gTrack = outer_;
+        gTracking = outer_ != nullptr;
+    }
+    TrackingScope(const TrackingScope&) = delete;
+    TrackingScope& operator=(const TrackingScope&) = delete;
+
+private:
+    Track* outer_;
+};
+
 struct PopupGeometry {
     std::vector<RECT> items;  // client coordinates
     SIZE size;
@@ -572,11 +591,8 @@ void HandleKey(Track& t, const MSG& msg) {
     }
 }
 
-// Runs the loop; the choice, if any, is left in t.
+// Runs the loop of the tracked menu t; the choice, if any, is left in t.
 void RunTracking(Track& t) {
-    Track* outer = gTrack;
-    gTrack = &t;
-    gTracking = true;
     if (PlatformIsWindow(t.owner)) SendMessage(t.owner, WM_ENTERMENULOOP, 0, 0);
     HWND captureWnd = !t.levels.empty() ? t.levels[0].wnd : t.barWnd;
     if (captureWnd) SetCapture(captureWnd);
@@ -612,8 +628,6 @@ void RunTracking(Track& t) {
         SendMessage(t.owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
         SendMessage(t.owner, WM_EXITMENULOOP, 0, 0);
     }
-    gTrack = outer;
-    gTracking = outer != nullptr;
 }
 
 void DeliverChoice(const Track& t) {
@@ -633,6 +647,7 @@ void TrackBar(HWND hwnd, int index, bool keyboardOnly) {
     t.owner = hwnd;
     t.barWnd = hwnd;
     t.bar = bar;
+    TrackingScope scope(t);
     SendMessage(hwnd, WM_INITMENU, WPARAM(bar), 0);
     if (!UiValidMenu(bar)) return;
     if (keyboardOnly) {
@@ -1046,6 +1061,7 @@ BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND hwnd,
     Track t;
     t.owner = hwnd;
     t.flags = flags;
+    TrackingScope scope(t);
     if (!(flags & TPM_NONOTIFY)) SendMessage(hwnd, WM_INITMENU, WPARAM(menu), 0);
     OpenPopup(t, menu, 0, false, POINT{x, y}, flags, false);
     if (t.levels.empty()) return FALSE;

@@ -19,6 +19,7 @@
 #include "platform/win32.h"
 #include "render3d/view_colors.h"
 #include "support/memory_canvas.h"
+#include "support/view_cameras.h"
 
 // A shown window of its own class (registered on first use) with its own DC.
 inline HWND MakeViewWindow(const char* className, WNDPROC proc, int extraBytes, int x, int y,
@@ -111,23 +112,6 @@ protected:
         gExportFormat = 0;
         gExportFile = nullptr;
     }
-    static void SetCamera(float tilt, float cosTilt, float sinTilt) {
-        gViewTilt = tilt;
-        gViewTurn = 0.0f;
-        gViewTrig[kTrigCosTilt] = cosTilt;
-        gViewTrig[kTrigSinTilt] = sinTilt;
-        gViewTrig[kTrigCosTurn] = 1.0f;
-        gViewTrig[kTrigSinTurn] = 0.0f;
-        gViewCentre[0] = gViewCentre[1] = gViewCentre[2] = 0.0f;
-        gPerspectiveOn = 0;
-        gPerspectiveScale = 1.0f;
-        gPerspectiveDistance = 600.0f;
-    }
-    // Model x, y on pixel x, y.
-    static void FrontView() { SetCamera(0.0f, 1.0f, 0.0f); }
-    // Model x, z on pixel x, y.
-    static void TopView() { SetCamera(90.0f, 0.0f, 1.0f); }
-
     // The pen steps draw() sends to the output DC while drawing is
     // redirected into a memory metafile.
     static std::vector<PenStep> Redirected(const std::function<void()>& draw, float scale = 1.0f) {

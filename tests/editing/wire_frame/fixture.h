@@ -22,6 +22,7 @@
 #include "model/units.h"
 #include "platform/win32.h"
 #include "render3d/view_colors.h"
+#include "support/memory_canvas.h"
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kWire = RGB(0, 64, 136);
@@ -39,49 +40,13 @@ struct PointSpec {
     uint16_t kind = PointOrdinary;
 };
 
-// A 32-bit memory DC, white.
-class Canvas {
-public:
-    Canvas(int width, int height) : width_(width), height_(height) {
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateBitmap(width, height, 1, 32, nullptr);
-        old_ = SelectObject(dc_, bitmap_);
-        PatBlt(dc_, 0, 0, width, height, WHITENESS);
-    }
-    ~Canvas() {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    HDC dc() const { return dc_; }
-    COLORREF At(int x, int y) const { return GetPixel(dc_, x, y) & 0x00FFFFFF; }
-    std::vector<COLORREF> Pixels() const {
-        std::vector<COLORREF> out;
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) out.push_back(At(x, y));
-        return out;
-    }
-    int Count(COLORREF colour) const {
-        const std::vector<COLORREF> all = Pixels();
-        return int(std::count(all.begin(), all.end(), colour));
-    }
-    // Whether the colour appears within radius pixels of (x, y).
-    bool Near(int x, int y, COLORREF colour, int radius = 1) const {
-        for (int dy = -radius; dy <= radius; ++dy)
-            for (int dx = -radius; dx <= radius; ++dx)
-                if (At(x + dx, y + dy) == colour) return true;
-        return false;
-    }
-
-private:
-    int width_, height_;
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ old_;
-};
+// Whether the colour appears within radius pixels of (x, y).
+inline bool Near(const Canvas& canvas, int x, int y, COLORREF colour, int radius = 1) {
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            if (canvas.At(x + dx, y + dy) == colour) return true;
+    return false;
+}
 
 struct Segment {
     int x1, y1, x2, y2;

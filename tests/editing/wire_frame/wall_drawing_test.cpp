@@ -175,8 +175,8 @@ TEST_F(WallDrawingTest, DoorsShowGapJambsThresholdAndSwing) {
         for (int x = 45; x < 76; ++x) threshold += canvas.At(x, 45) == kNavy;
         EXPECT_GT(threshold, 5) << c.name;
         EXPECT_LT(threshold, 26) << c.name;
-        EXPECT_EQ(canvas.Near(c.leafX, c.leafZ, kNavy), c.swing) << c.name;
-        EXPECT_EQ(canvas.Near(c.arcX, c.arcZ, kWire, 2), c.swing) << c.name;
+        EXPECT_EQ(Near(canvas, c.leafX, c.leafZ, kNavy), c.swing) << c.name;
+        EXPECT_EQ(Near(canvas, c.arcX, c.arcZ, kWire, 2), c.swing) << c.name;
         FreeObject(wall);
     }
 }

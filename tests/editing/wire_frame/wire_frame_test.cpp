@@ -215,17 +215,36 @@ TEST_F(WireFrameTest, LabelWithoutDimensionShowsZero) {
     ObjectRecord* label = Make(ObjDimensionLabel, 1, {});
     const float box[4] = {20, 10, 60, 90};
     std::copy(box, box + 4, label->bounds2D);
-    Canvas canvas(100, 70);
-    DrawObject(canvas.dc(), label, nullptr, DrawAll, nullptr);
-    int minX = 1000, maxY = -1, inked = 0;
-    for (int y = 0; y < 70; ++y)
-        for (int x = 0; x < 100; ++x)
-            if (canvas.At(x, y) != kWhite) minX = std::min(minX, x), maxY = std::max(maxY, y), ++inked;
-    ASSERT_GT(inked, 0);
-    EXPECT_GE(minX, 13);
-    EXPECT_LE(minX, 16);
-    EXPECT_LE(maxY, 57);
-    EXPECT_GE(maxY, 54);
+    // The text starts 3 pixels right of and above the bottom-left corner;
+    // printed, at the output scale.
+    struct Case {
+        bool printed;
+        float scale;
+    } cases[] = {{false, 1.0f}, {true, 2.0f}};
+    for (const Case& c : cases) {
+        Canvas screen(200, 140), printer(200, 140);
+        if (c.printed) {
+            gOutputDC = printer.dc();
+            gOutputScaleX = gOutputScaleY = c.scale;
+            gDrawToOutputDC = 1;
+        }
+        DrawObject(screen.dc(), label, nullptr, DrawAll, nullptr);
+        gDrawToOutputDC = 0;
+        gOutputDC = nullptr;
+        const Canvas& inked = c.printed ? printer : screen;
+        int minX = 1000, maxY = -1, ink = 0;
+        for (int y = 0; y < 140; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (inked.At(x, y) != kWhite) minX = std::min(minX, x), maxY = std::max(maxY, y), ++ink;
+        ASSERT_GT(ink, 0) << c.printed;
+        EXPECT_GE(minX, int(13 * c.scale)) << c.printed;
+        EXPECT_LE(minX, int(13 * c.scale) + 3) << c.printed;
+        EXPECT_LE(maxY, int(57 * c.scale)) << c.printed;
+        EXPECT_GE(maxY, int(57 * c.scale) - 3) << c.printed;
+        if (c.printed) {
+            EXPECT_EQ(screen.Count(kWhite), 200 * 140);
+        }
+    }
 
     DimensionLabelRecord* record =
         static_cast<DimensionLabelRecord*>(std::calloc(1, sizeof(DimensionLabelRecord)));

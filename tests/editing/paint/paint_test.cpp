@@ -4,6 +4,10 @@
 #include "support/design_fixture.h"
 #include "editing/grids.h"
 #include "fixture.h"
+#include "model/design_reader.h"
+#include "model/design_writer.h"
+#include "model/shapes.h"
+#include "shell/design_view.h"
 #include "shell/design_view_paint.h"
 #include "shell/shell_state.h"
 
@@ -99,6 +103,40 @@ TEST_F(DesignPaintTest, WireFrameStyleDrawsTheLayersOtherStylesOnlyTheGrids) {
     Canvas textured(20, 20);
     PaintDesignView(textured.dc(), &rect, 1);
     EXPECT_EQ(textured.Count(kBackground), 400);
+}
+
+// The design the screen check opens: written in the wire-frame style, read
+// back into a fresh document, painted with its grids and wire frame.
+TEST_F(DesignPaintTest, SavedWireFrameDesignPaintsItsGridsAndWireFrame) {
+    settings_->drawingPlane = 2;
+    settings_->gridOriginY = 300;  // the front wall rises from y = 300
+    ASSERT_NE(CreateRectangleShape(20, 30, 220, 150, &layer_, 0), nullptr);
+    ASSERT_NE(CreateOvalShape(250, 40, 380, 200, &layer_, 0), nullptr);
+    const std::string path = std::string(CARVETTE_TEST_OUTPUT_DIR) + "/wire_frame_style.ZOB";
+    std::system(("mkdir -p '" CARVETTE_TEST_OUTPUT_DIR "'"));
+    ASSERT_TRUE(WriteDesignFile(path.c_str()));
+
+    auto* opened = static_cast<DocumentContext*>(std::calloc(1, sizeof(DocumentContext)));
+    opened->settings = NewDesignSettings();
+    gActiveDocument = opened;
+    ASSERT_TRUE(ReadDesignFile(path.c_str()));
+    EXPECT_EQ(opened->settings->viewMode, 1);
+    EXPECT_EQ(opened->settings->renderStyle, 1);
+    opened->settings->gridOriginY = 300;  // the walls rise from the canvas bottom
+    Canvas canvas(400, 300);
+    const RECT rect = {0, 0, 400, 300};
+    PaintDesignView(canvas.dc(), &rect, 1);
+    EXPECT_EQ(canvas.At(20, 100), kWire);   // left edge
+    EXPECT_EQ(canvas.At(100, 150), kWire);  // bottom edge
+    int ovalPixels = 0;  // right of the rectangle
+    for (int y = 0; y < 300; ++y)
+        for (int x = 240; x < 400; ++x) ovalPixels += canvas.At(x, y) == kWire;
+    EXPECT_GT(ovalPixels, 300);
+    EXPECT_GT(canvas.Count(kGridColor), 3000);
+    EXPECT_EQ(canvas.Count(kBackground),
+              400 * 300 - canvas.Count(kGridColor) - canvas.Count(kWire));
+    FreeDocumentContext(opened);
+    gActiveDocument = &document_;
 }
 
 // A design view of its own class, its document in window long 0.

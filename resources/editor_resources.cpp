@@ -128,7 +128,7 @@ const ResourceMenuItem kMainMenu[] = {
     ITEM(1, 5285, "Render 3D &Final Quality"),
     POPUP(1, "3D Final &Quality"),
     ITEM(2, 5291, "&Low"),
-    ITEM(2, 5292, "&High"),
+    ITEM(2, 5292, "&High (Moderate)"),
     ITEM(2, 5293, "&Ultra High"),
     ITEM(2, 5294, "&Excellent"),
     ITEM(1, 5214, "3D &Lighting..."),

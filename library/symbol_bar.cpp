@@ -1,6 +1,7 @@
 #include "library/symbol_bar.h"
 
 uint16_t gCatalogueKind = 2;
+uint16_t gLibraryTool = 3000;
 uint8_t gSwallowNextClick = 0;
 char gSpecialStatusText[256] = "";
 char gSymbolHoverText[256] = "";
@@ -13,3 +14,9 @@ LRESULT CALLBACK SymBarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 LRESULT CALLBACK SymEntryWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
+
+// Placeholders until the catalogues exist: the bar stays empty.
+void FillSymbolBarSwatches() {}
+void FillSymbolBarObjects() {}
+// Placeholder until the object catalogue exists: like a refused confirmation.
+void DeleteCustomObject() {}

@@ -197,9 +197,7 @@ Outcome ApplyToOne(ObjectRecord* object, int32_t code, void* arg, bool* pointsMo
     case CmdNudgeLeft:
     case CmdNudgeRight:
         if (!settings) return Outcome::Unchanged;
-        // No view command is known here: the nudge runs as in the front and
-        // top views.
-        NudgeObjectPoints(object, NudgeDistance(settings), NudgeDirection(code), 0);
+        NudgeObjectPoints(object, NudgeDistance(settings), NudgeDirection(code));
         *pointsMoved = true;
         return Outcome::Refresh;
     case CmdSmooth:

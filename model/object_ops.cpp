@@ -50,10 +50,12 @@ void MirrorObjectPoints(ObjectRecord* object, uint8_t horizontal) {
     ComputeObjectBounds(object);
 }
 
-void NudgeObjectPoints(ObjectRecord* object, float distance, int16_t direction,
-                       uint16_t viewCommand) {
+uint16_t (*gCurrentViewCommand)() = nullptr;
+
+void NudgeObjectPoints(ObjectRecord* object, float distance, int16_t direction) {
     const DesignSettings* settings = ActiveSettings();
     if (!object || !settings) return;
+    const uint16_t viewCommand = gCurrentViewCommand ? gCurrentViewCommand() : 0;
     int16_t plane = settings->drawingPlane;
     int u, v;
     if (!GetPlaneAxes(plane, &u, &v)) return;

@@ -26,10 +26,12 @@ enum : uint16_t {
 // horizontal 1 in the plane's first axis, 0 in its second; the tangents'
 // component on that axis is negated. Recomputes both boxes.
 void MirrorObjectPoints(ObjectRecord* object, uint8_t horizontal);
+// The view command of the active design view, installed by the shell; while
+// none is installed, nudges run as in the front and top views.
+extern uint16_t (*gCurrentViewCommand)();
 // Moves every selected point (locked ones too) by distance in a screen
-// direction of the view shown by viewCommand (the current view command).
-void NudgeObjectPoints(ObjectRecord* object, float distance, int16_t direction,
-                       uint16_t viewCommand);
+// direction of the view shown now (gCurrentViewCommand).
+void NudgeObjectPoints(ObjectRecord* object, float distance, int16_t direction);
 // True for the plain outline types that smoothing may retype (1, 2, 4, 5, 6,
 // 8 to 11).
 bool IsSmoothableType(uint16_t type);

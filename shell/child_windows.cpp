@@ -29,14 +29,6 @@ LRESULT FreeRecordOnDestroy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-LRESULT CALLBACK DocumentWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return DefMDIChildProc(hwnd, msg, wParam, lParam);
-}
-
-LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
 LRESULT CALLBACK ToolbarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }

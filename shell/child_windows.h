@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "platform/win32.h"
+#include "shell/design_view.h"
+#include "shell/document_window.h"
 
 // Window long 0 of each toolbox (6 bytes, packed).
 #pragma pack(push, 1)
@@ -20,8 +22,6 @@ static_assert(sizeof(ToolboxRecord) == 6, "ToolboxRecord is 6 bytes");
 // Bits: 1 select, 2 design, 8 viewing, 16 readout bar, 32 arrange.
 extern uint32_t gToolboxVisibility;
 
-LRESULT CALLBACK DocumentWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ToolbarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ReadoutPaneWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ViewStripWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

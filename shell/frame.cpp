@@ -4,12 +4,15 @@
 #include <cstring>
 
 #include "library/symbol_bar.h"
-#include "model/design_writer.h"
 #include "model/document.h"
 #include "render3d/render_window.h"
 #include "shell/child_windows.h"
+#include "shell/commands.h"
+#include "shell/keyboard.h"
+#include "shell/menu_state.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
+#include "shell/toolboxes.h"
 
 HWND gMdiClientWnd = nullptr;
 HWND gToolbarWnd = nullptr;
@@ -119,12 +122,7 @@ void LayoutFrameChildren(HWND frame, int width) {
     GetClientRect(frame, &r);
     if (gReadoutBar) MoveWindow(gReadoutBar, -1, r.bottom - 39, width + 2, 22, TRUE);
     if (gStatusBarWnd) MoveWindow(gStatusBarWnd, 0, r.bottom - 17, width, 17, TRUE);
-    bool readoutShown = (gToolboxVisibility & 16) != 0;
-    if (gSymBarWnd)
-        MoveWindow(gSymBarWnd, r.right - 53, r.top + 56, 53, r.bottom - r.top - (readoutShown ? 108 : 86), TRUE);
-    if (gMdiClientWnd)
-        MoveWindow(gMdiClientWnd, r.left + 29, r.top + 29, r.right - r.left - 83,
-                   r.bottom - r.top - (readoutShown ? 68 : 46), TRUE);
+    LayOutFrameWorkArea(frame);
 }
 
 void BroadcastClosing(UINT msg) {
@@ -182,11 +180,18 @@ bool RunClosingProtocol(HWND frame) {
     return !gMdiClientWnd || !GetWindow(gMdiClientWnd, GW_CHILD);
 }
 
-void CloseAllDocuments() {
-    if (gMdiClientWnd) EnumChildWindows(gMdiClientWnd, CloseChildEnumProc, 0);
-}
-
 }  // namespace
+
+void LayOutFrameWorkArea(HWND frame) {
+    RECT r;
+    GetClientRect(frame, &r);
+    bool readoutShown = (gToolboxVisibility & 16) != 0;
+    if (gSymBarWnd)
+        MoveWindow(gSymBarWnd, r.right - 53, r.top + 56, 53, r.bottom - r.top - (readoutShown ? 108 : 86), TRUE);
+    if (gMdiClientWnd)
+        MoveWindow(gMdiClientWnd, r.left + 29, r.top + 29, r.right - r.left - 83,
+                   r.bottom - r.top - (readoutShown ? 68 : 46), TRUE);
+}
 
 BOOL CALLBACK CloseChildEnumProc(HWND child, LPARAM) {
     if (GetWindow(child, GW_OWNER)) return 1;
@@ -236,27 +241,6 @@ int GetSpecialCaptionText4(int id, char* buffer) {
     return id == -4 && buffer ? CopyStatusText(gSymbolHoverText, buffer) : 0;
 }
 
-bool SaveActiveDesign() {
-    if (!gActiveDocument || !gActiveDocument->filePath) return false;
-    HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    bool ok = WriteDesignFile(gActiveDocument->filePath);
-    if (!ok) MessageBeep(0);
-    SetCursor(old);
-    return ok;
-}
-
-bool HandleFrameCommand(HWND frame, WPARAM wParam, LPARAM) {
-    switch (LOWORD(wParam)) {
-        case 1: SendMessage(frame, WM_CLOSE, 0, 0); return true;
-        case 5:
-            if (!gActiveDocument || !gActiveDocument->filePath) return false;
-            SaveActiveDesign();
-            return true;
-        case 9000: CloseAllDocuments(); return true;
-        default: return false;
-    }
-}
-
 LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_CREATE: CreateFrameChildren(hwnd); return 0;
@@ -274,6 +258,11 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 SendMessage(gTooltipWnd, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relay));
             }
             break;
+        case WM_INITMENUPOPUP:
+            ClearHotButtons();
+            UpdateFrameMenus();
+            break;
+        case WM_KEYDOWN: HandleKeyDown(wParam, lParam); break;
         case WM_ACTIVATEAPP:
             if (wParam) {
                 gCommandSeen = 1;

@@ -8,12 +8,10 @@
 LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Enumeration callback of close all: restores, asks and destroys each document window.
 BOOL CALLBACK CloseChildEnumProc(HWND child, LPARAM unused);
+// Places the symbol bar and the MDI client by the readout bar's state (part of WM_SIZE).
+void LayOutFrameWorkArea(HWND frame);
 // Sets the caption of the active document window from the view-caption kind.
 void UpdateChildCaption(const DesignSettings* settings);
-// The frame's commands; true when handled (unhandled ones go to the active document window).
-bool HandleFrameCommand(HWND frame, WPARAM wParam, LPARAM lParam);
-// Writes the active design to its file path; false (after a beep) when it could not be written.
-bool SaveActiveDesign();
 // Status texts -3 and -4: copy the special status text or the symbol-bar
 // hover text into buffer; the copied length, 0 for another id or no buffer.
 int GetSpecialCaptionText3(int id, char* buffer);

@@ -22,103 +22,9 @@
 #include "shell/frame.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
+#include "shell_fixture.h"
 
 namespace {
-
-// The message boxes the close protocol shows: what they said, and the keys
-// queued to answer them ('Y' and 'N' press their buttons, Esc cancels).
-struct BoxAnswer {
-    int shown = 0;
-    std::string caption;
-    std::vector<std::string> texts;  // texts of the first box's controls
-};
-BoxAnswer gAnswer;
-
-BOOL CALLBACK CollectText(HWND child, LPARAM) {
-    char text[512] = "";
-    GetWindowText(child, text, sizeof text);
-    gAnswer.texts.push_back(text);
-    return TRUE;
-}
-
-bool RecordBoxes(MSG* msg) {
-    HWND top = msg->hwnd ? PlatformTopLevelOf(msg->hwnd) : nullptr;
-    static HWND seen = nullptr;
-    if (!top || top == gFrameWnd || top == seen) return false;
-    seen = top;
-    if (++gAnswer.shown == 1) {
-        char caption[256] = "";
-        GetWindowText(top, caption, sizeof caption);
-        gAnswer.caption = caption;
-        EnumChildWindows(top, CollectText, 0);
-    }
-    return false;
-}
-
-void Answer(std::initializer_list<WORD> keys) {
-    // Presses only: a box ends on the press, so a release would stay queued.
-    for (WORD vk : keys) {
-        INPUT in = {};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = vk;
-        SendInput(1, &in, sizeof in);
-    }
-}
-
-bool Said(const char* text) {
-    return std::find(gAnswer.texts.begin(), gAnswer.texts.end(), text) != gAnswer.texts.end();
-}
-
-std::vector<std::string> BroadcastNames() {
-    std::vector<std::string> names;
-    for (const PlatformRecordedBroadcast& b : PlatformHeadlessBroadcasts()) names.push_back(b.name);
-    return names;
-}
-
-class Frame : public ::testing::Test {
-protected:
-    std::string dir;
-    RECT client = {};
-
-    void SetUp() override {
-        char tmpl[] = "/tmp/carvette-frame-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        TakeWorkingDirectory();
-        RegisterEditorResources();
-        gInstance = PlatformProgramInstance();
-        gRenderWindowEnabled = 1;
-        LoadNamedCursors(gInstance);
-        ASSERT_TRUE(RegisterWindowClasses(gInstance));
-        gScreenWidth = uint16_t(GetSystemMetrics(SM_CXSCREEN));
-        gScreenHeight = uint16_t(GetSystemMetrics(SM_CYSCREEN));
-        gMainMenu = LoadMenu(gInstance, MAKEINTRESOURCE(128));
-        gFrameWnd = CreateWindow("FrameClass", "Carvette", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                                 70, 40, gScreenWidth - 140, gScreenHeight - 80, nullptr, gMainMenu, gInstance,
-                                 nullptr);
-        ASSERT_NE(gFrameWnd, nullptr);
-        ShowWindow(gFrameWnd, SW_SHOWNORMAL);
-        GetClientRect(gFrameWnd, &client);
-        PlatformAddMessageFilter(RecordBoxes);
-        gAnswer = BoxAnswer();
-    }
-
-    void TearDown() override {
-        PlatformRemoveMessageFilter(RecordBoxes);
-        EXPECT_EQ(PlatformHeadlessPendingInput(), 0u);  // every answer was read
-        if (IsWindow(gFrameWnd)) DestroyWindow(gFrameWnd);
-        std::string cleanup = "rm -rf " + dir;
-        EXPECT_EQ(std::system(cleanup.c_str()), 0);
-    }
-
-    static RECT ChildRect(HWND child) {
-        RECT r;
-        GetWindowRect(child, &r);
-        MapWindowPoints(nullptr, gFrameWnd, reinterpret_cast<POINT*>(&r), 2);
-        return r;
-    }
-};
 
 std::string Str(const RECT& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right - r.left) + "x" +
@@ -300,37 +206,33 @@ TEST_F(Frame, ClosingWithoutADesignTellsTheHostNoUpdateAndCloses) {
     EXPECT_EQ(gMainMenu, nullptr);
 }
 
-// A design in a document window of the MDI client, made active.
+// The design New opens in the MDI client. The document window is watched so
+// that the path the design had when it was asked to close is known.
+std::string gPathAtClose;
+WNDPROC gDocumentProc = nullptr;
+LRESULT CALLBACK WatchClose(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_QUERYENDSESSION || msg == WM_CLOSE)
+        gPathAtClose = gActiveDocument && gActiveDocument->filePath ? gActiveDocument->filePath : "(none)";
+    return CallWindowProc(gDocumentProc, hwnd, msg, wParam, lParam);
+}
+
 class FrameWithDesign : public Frame {
 protected:
-    DocumentContext document = {};
+    DocumentContext* document = nullptr;
     HWND documentWnd = nullptr;
 
     void SetUp() override {
         Frame::SetUp();
         if (HasFatalFailure()) return;
-        document.undoAction = UndoNone;
-        document.settings = NewDesignSettings();
-        ASSERT_NE(document.settings, nullptr);
-        gActiveDocument = &document;
-        LayerRecord* layer = CreateLayer("Layer 1", 1, 1, nullptr);
-        AppendLayer(layer);
-        document.currentLayer = layer;
-        MDICREATESTRUCT mcs = {"DocumentClass", "", gInstance, 0, 0, 300, 200, 0, 0};
-        documentWnd = reinterpret_cast<HWND>(SendMessage(gMdiClientWnd, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+        SendMessage(gFrameWnd, WM_COMMAND, 2, 0);
+        document = gActiveDocument;
+        ASSERT_NE(document, nullptr);
+        ASSERT_NE(document->settings, nullptr);
+        documentWnd = reinterpret_cast<HWND>(SendMessage(gMdiClientWnd, WM_MDIGETACTIVE, 0, 0));
         ASSERT_NE(documentWnd, nullptr);
-        gActiveDesignView = CreateWindow("MainClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, documentWnd,
-                                         reinterpret_cast<HMENU>(1), gInstance, nullptr);
-        ASSERT_NE(gActiveDesignView, nullptr);
-    }
-
-    void TearDown() override {
-        gActiveDesignView = nullptr;
-        while (document.firstLayer) DeleteLayer(document.firstLayer);
-        std::free(document.settings);
-        std::free(document.filePath);
-        gActiveDocument = nullptr;
-        Frame::TearDown();
+        gPathAtClose.clear();
+        gDocumentProc = reinterpret_cast<WNDPROC>(
+            SetWindowLong(documentWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(WatchClose)));
     }
 
     std::string TempPath() const { return dir + "\\MOLDRIX.TMP"; }
@@ -344,8 +246,7 @@ TEST_F(FrameWithDesign, YesWritesTheTemporaryDesignThenTellsTheHost) {
     EXPECT_EQ(gAnswer.shown, 1);
     EXPECT_EQ(gAnswer.caption, "Exit & Return to Housmere");
     EXPECT_TRUE(Said("Add Object to Housmere?"));
-    ASSERT_NE(document.filePath, nullptr);
-    EXPECT_EQ(std::string(document.filePath), TempPath());
+    EXPECT_EQ(gPathAtClose, TempPath());
     EXPECT_TRUE(TempFileExists());
     EXPECT_EQ(BroadcastNames(), std::vector<std::string>{"WORKBENCH CLOSING"});
     EXPECT_FALSE(IsWindow(documentWnd));
@@ -357,14 +258,16 @@ TEST_F(FrameWithDesign, NoDiscardsTheDesignAndTellsTheHostNoUpdate) {
     Answer({'N'});
     SendMessage(gFrameWnd, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Said("Update changes to Object in Housmere?"));
+    EXPECT_EQ(gAnswer.shown, 1);  // the design is not asked about
     EXPECT_FALSE(TempFileExists());
-    EXPECT_EQ(document.filePath, nullptr);
+    EXPECT_EQ(gPathAtClose, "(none)");
+    EXPECT_EQ(gActiveDocument, nullptr);
     EXPECT_EQ(BroadcastNames(), std::vector<std::string>{"WORKBENCH CLOSING WITH NO UPDATE"});
     EXPECT_FALSE(IsWindow(gFrameWnd));
 }
 
 TEST_F(FrameWithDesign, CancelKeepsEverythingAndRefusesTheEndOfSession) {
-    document.filePath = strdup("/somewhere/Chair.ZOB");
+    document->filePath = strdup("/somewhere/Chair.ZOB");
     for (UINT msg : {UINT(WM_CLOSE), UINT(WM_QUERYENDSESSION)}) {
         gAnswer = BoxAnswer();
         Answer({VK_ESCAPE});
@@ -373,14 +276,14 @@ TEST_F(FrameWithDesign, CancelKeepsEverythingAndRefusesTheEndOfSession) {
         EXPECT_EQ(gFrameClosing, 0);
         EXPECT_TRUE(IsWindow(gFrameWnd));
         EXPECT_TRUE(IsWindow(documentWnd));
-        EXPECT_STREQ(document.filePath, "/somewhere/Chair.ZOB");
+        EXPECT_STREQ(document->filePath, "/somewhere/Chair.ZOB");
     }
     EXPECT_TRUE(BroadcastNames().empty());
     EXPECT_FALSE(TempFileExists());
 }
 
 TEST_F(FrameWithDesign, AFailedWriteTellsTheUserKeepsTheDesignAndTellsTheHostNothing) {
-    document.filePath = strdup("/somewhere/Chair.ZOB");
+    document->filePath = strdup("/somewhere/Chair.ZOB");
     // A folder in the way of the file makes the write fail.
     ASSERT_EQ(mkdir((dir + "/MOLDRIX.TMP").c_str(), 0700), 0);
     Answer({'Y', VK_RETURN});
@@ -390,28 +293,28 @@ TEST_F(FrameWithDesign, AFailedWriteTellsTheUserKeepsTheDesignAndTellsTheHostNot
     EXPECT_TRUE(IsWindow(gFrameWnd));
     EXPECT_TRUE(IsWindow(documentWnd));
     EXPECT_EQ(gFrameClosing, 0);
-    EXPECT_STREQ(document.filePath, "/somewhere/Chair.ZOB");
+    EXPECT_STREQ(document->filePath, "/somewhere/Chair.ZOB");
 }
 
 TEST_F(FrameWithDesign, CaptionFollowsTheViewCaptionKind) {
-    document.filePath = strdup("/d/Chair.ZOB");
+    document->filePath = strdup("/d/Chair.ZOB");
     struct Case {
         int16_t kind;
         const char* caption;
     };
     const Case cases[] = {{5100, "/d/Chair.ZOB"}, {5101, "/d/Chair.ZOB (X-Y)"}, {5102, "X-Y"},
-                          {5103, "Layer 1"},      {5999, "Layer 1"}};
+                          {5103, "Untitled"},     {5999, "Untitled"}};
     for (const Case& c : cases) {
-        document.settings->captionMode = c.kind;
-        UpdateChildCaption(document.settings);
+        document->settings->captionMode = c.kind;
+        UpdateChildCaption(document->settings);
         char text[300] = "";
         GetWindowText(documentWnd, text, sizeof text);
         EXPECT_STREQ(text, c.caption) << c.kind;
     }
-    std::free(document.filePath);
-    document.filePath = strdup(std::string(245, 'p').c_str());  // too long to show
-    document.settings->captionMode = 5101;
-    UpdateChildCaption(document.settings);
+    std::free(document->filePath);
+    document->filePath = strdup(std::string(245, 'p').c_str());  // too long to show
+    document->settings->captionMode = 5101;
+    UpdateChildCaption(document->settings);
     char text[300] = "";
     GetWindowText(documentWnd, text, sizeof text);
     EXPECT_STREQ(text, " (X-Y)");

@@ -43,6 +43,9 @@ struct Seen {
     RECT frame = {};
     int menuItems = 0;
     bool visible = false;
+    int documents = 0;  // children of the MDI client
+    std::string documentClass, documentCaption, firstLayerItem;
+    bool documentMaximised = false, firstLayerChecked = false;
 };
 Seen gSeen;
 
@@ -58,6 +61,18 @@ bool RecordAtFirstKey(MSG* msg) {
     GetWindowRect(gFrameWnd, &gSeen.frame);
     gSeen.menuItems = GetMenuItemCount(GetMenu(gFrameWnd));
     gSeen.visible = IsWindowVisible(gFrameWnd);
+    for (HWND c = GetWindow(gMdiClientWnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        ++gSeen.documents;
+        GetClassName(c, text, sizeof text);
+        gSeen.documentClass = text;
+        GetWindowText(c, text, sizeof text);
+        gSeen.documentCaption = text;
+        gSeen.documentMaximised = IsZoomed(c);
+    }
+    HMENU layers = GetSubMenu(GetSubMenu(GetMenu(gFrameWnd), 3), 10);  // Design, after the child's own item
+    GetMenuString(layers, 0, text, sizeof text, MF_BYPOSITION);
+    gSeen.firstLayerItem = text;
+    gSeen.firstLayerChecked = (GetMenuState(layers, 0, MF_BYPOSITION) & MF_CHECKED) != 0;
     return false;
 }
 
@@ -68,6 +83,7 @@ TEST(Program, StartsShowsItsFrameAfterTheSplashAndEndsOnCtrlQ) {
     QueueKey('Q', false);
     QueueKey('Q', true);
     QueueKey(VK_CONTROL, true);
+    QueueKey('N', false);  // "Add Object to Housmere?"
     DWORD start = GetTickCount();
     char commandLine[] = "";
     int code = WinMain(PlatformProgramInstance(), nullptr, commandLine, SW_SHOWNORMAL);
@@ -76,9 +92,16 @@ TEST(Program, StartsShowsItsFrameAfterTheSplashAndEndsOnCtrlQ) {
     EXPECT_GE(gSeen.tick - start, 1000u);  // the splash's second, in virtual time
     EXPECT_LT(gSeen.tick - start, 1100u);
     EXPECT_EQ(gSeen.exitText, "E&xit && Return to Housmere");
-    EXPECT_EQ(gSeen.caption, "Carvette");
+    EXPECT_EQ(gSeen.caption, "Carvette - []");  // the maximised child's empty title in brackets
     EXPECT_TRUE(gSeen.visible);
-    EXPECT_EQ(gSeen.menuItems, 6);
+    EXPECT_EQ(gSeen.menuItems, 6 + 4);  // the maximised document's system menu and buttons
+    // New opened one maximised, untitled design.
+    EXPECT_EQ(gSeen.documents, 1);
+    EXPECT_EQ(gSeen.documentClass, "DocumentClass");
+    EXPECT_EQ(gSeen.documentCaption, "");
+    EXPECT_TRUE(gSeen.documentMaximised);
+    EXPECT_EQ(gSeen.firstLayerItem, "Untitled");
+    EXPECT_TRUE(gSeen.firstLayerChecked);
     EXPECT_EQ(gSeen.frame.left, 70);
     EXPECT_EQ(gSeen.frame.top, 40);
     EXPECT_EQ(gSeen.frame.right - gSeen.frame.left, GetSystemMetrics(SM_CXSCREEN) - 140);
@@ -89,7 +112,7 @@ TEST(Program, StartsShowsItsFrameAfterTheSplashAndEndsOnCtrlQ) {
     EXPECT_EQ(GetPrivateProfileInt("BackgroundColor", "Blue", -1, settings.c_str()), 65535u);
     EXPECT_EQ(std::string(gHelpFilePath), DataDir() + "\\Moldhlp.HLP");
 
-    // Ctrl+Q ran the exit protocol: no design was open, so the host hears "no update".
+    // Ctrl+Q ran the exit protocol: No, so the host hears "no update".
     ASSERT_EQ(PlatformHeadlessBroadcasts().size(), 1u);
     EXPECT_EQ(PlatformHeadlessBroadcasts()[0].name, "WORKBENCH CLOSING WITH NO UPDATE");
     EXPECT_FALSE(IsWindow(gFrameWnd));

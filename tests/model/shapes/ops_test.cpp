@@ -92,7 +92,11 @@ struct NudgeCase {
     Vec3 delta;
 };
 
+uint16_t gShownView = 0;
+uint16_t ShownView() { return gShownView; }
+
 TEST_F(Ops, NudgeFollowsThePlaneAndTheView) {
+    gCurrentViewCommand = ShownView;
     const NudgeCase cases[] = {
         {PlaneFront, 5149, NudgeUp, {0, -1, 0}},
         {PlaneFront, 5149, NudgeDown, {0, 1, 0}},
@@ -115,10 +119,12 @@ TEST_F(Ops, NudgeFollowsThePlaneAndTheView) {
         ObjectRecord* object = MakeObject(ObjPolygon, 1, {{10, 10, 10}, {0, 0, 0}});
         object->firstPoint->locked = 1;  // a nudge moves locked points too
         object->firstPoint->next->selected = 0;
-        NudgeObjectPoints(object, 1.0f, c.direction, c.view);
+        gShownView = c.view;
+        NudgeObjectPoints(object, 1.0f, c.direction);
         ExpectNear3(object->firstPoint, {10 + c.delta.x, 10 + c.delta.y, 10 + c.delta.z}, 0);
         ExpectNear3(object->firstPoint->next, {0, 0, 0}, 0);
     }
+    gCurrentViewCommand = nullptr;
 }
 
 TEST_F(Ops, MirrorReflectsSelectedPointsAboutTheCentre) {

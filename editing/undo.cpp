@@ -1,0 +1,5 @@
+#include "editing/undo.h"
+
+// Placeholders until undo exists: no tool records an action to undo or forget.
+void UndoLastToolAction() {}
+void ClearUndoState() {}

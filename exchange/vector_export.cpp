@@ -1,0 +1,4 @@
+#include "exchange/vector_export.h"
+
+// Placeholder until the vector export exists: nothing is written.
+void ExportDrawingToFile(uint16_t, const char*) {}

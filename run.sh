@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release editor and starts Moldrix in data/.
+# Installs what is missing, builds the release editor and print manager and starts Moldrix in data/.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./deps.sh
 # The texture library and object folders are generated once into data/.
 python3 tools/make_data.py data
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DCARVETTE_BENCH=OFF >/dev/null
-cmake --build build-release -j "$(nproc)" --target Moldrix
+cmake --build build-release -j "$(nproc)" --target Moldrix Papyrel
 if [ "${CARVETTE_BACKEND:-}" != "headless" ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display is available (DISPLAY and WAYLAND_DISPLAY are unset): Moldrix needs a graphical session." >&2
   exit 1

@@ -113,11 +113,12 @@ void DrawLabelPlaceholder(HDC dc, const ObjectRecord* object) {
 }
 
 // The edges of an object of one outline, or of rows of equal length joined
-// point by point by profile edges.
+// point by point by profile edges. Ovals, lines, multigons and frames keep an
+// outline count of 0 and are drawn as one outline, closing edge included.
 void DrawObjectEdges(HDC dc, const ObjectRecord* object, uint32_t flags,
                      const DragRecord* block) {
     const uint16_t rows = object->outlineCount;
-    if (rows == 1) {
+    if (rows <= 1) {
         const PointRecord* last = nullptr;
         for (const PointRecord* a = object->firstPoint; a; a = a->next) {
             if (a->next) DrawVertexEdge(dc, object, a, a->next, flags, block);

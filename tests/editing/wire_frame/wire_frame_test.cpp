@@ -41,6 +41,22 @@ TEST_F(WireFrameTest, RectangleEdgesAreEndExclusiveAndOpenOmitsTheClosingEdge) {
     }
 }
 
+TEST_F(WireFrameTest, OutlineCountZeroDrawsOneOutlineWithItsClosingEdge) {
+    struct Case {
+        uint8_t closed;
+        size_t segments;
+    } cases[] = {{1, 4}, {0, 3}};
+    for (const Case& c : cases) {
+        ObjectRecord* shape =
+            Make(ObjOval, c.closed, {At(10, 10, 0), At(50, 10, 0), At(50, 30, 0), At(10, 30, 0)}, 0);
+        const std::vector<Segment> segments =
+            Walk([&](HDC dc) { DrawObject(dc, shape, nullptr, DrawAll, nullptr); });
+        EXPECT_EQ(segments.size(), c.segments) << int(c.closed);
+        EXPECT_EQ(Keys(segments).count(Segment{10, 30, 10, 10}.Key()), c.closed ? 1u : 0u);
+        FreeObject(shape);
+    }
+}
+
 TEST_F(WireFrameTest, WalkSendsEverySegmentOnce) {
     ObjectRecord* triangle = Make(ObjPolygon, 1,
                                   {At(0, 0, 0), At(40, 0, 0), At(20, 30, 0), At(5, 5, 50),

@@ -10,7 +10,9 @@ HPALETTE gDibPalette = nullptr;
 
 constexpr DWORD kMaxDibFileBytes = 64u << 20;
 
-bool ReadWholeFile(const char* path, std::vector<uint8_t>* data) {
+}  // namespace
+
+bool ReadDibFileBytes(const char* path, std::vector<uint8_t>* data) {
     HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE || !file) return false;
     DWORD size = GetFileSize(file, nullptr);
@@ -24,17 +26,8 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>* data) {
     return ok;
 }
 
-// The header, colour table and bits of a file, checked against its length.
-struct DibView {
-    const BITMAPINFO* info;
-    const void* bits;
-    int width;
-    int height;  // absolute
-    int colours;
-};
-
 // The bitmap after its 14-byte file header, copied to aligned storage.
-bool ParseDib(const std::vector<uint8_t>& data, std::vector<uint32_t>* body, DibView* view) {
+bool ParseDibFile(const std::vector<uint8_t>& data, std::vector<uint32_t>* body, DibView* view) {
     if (data.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) return false;
     BITMAPFILEHEADER fh;
     std::memcpy(&fh, data.data(), sizeof fh);
@@ -63,6 +56,8 @@ bool ParseDib(const std::vector<uint8_t>& data, std::vector<uint32_t>* body, Dib
     return true;
 }
 
+namespace {
+
 HPALETTE PaletteFromTable(const DibView& view) {
     if (view.colours == 0) return nullptr;
     std::vector<uint8_t> bytes(sizeof(LOGPALETTE) + size_t(view.colours) * sizeof(PALETTEENTRY));
@@ -87,7 +82,7 @@ void DrawDibFile(HWND, HDC dc, const char* path) {
     std::vector<uint8_t> data;
     std::vector<uint32_t> body;
     DibView view;
-    if (!ReadWholeFile(path, &data) || !ParseDib(data, &body, &view)) return;
+    if (!ReadDibFileBytes(path, &data) || !ParseDibFile(data, &body, &view)) return;
     if (!gDibPalette) gDibPalette = PaletteFromTable(view);
     HPALETTE old = gDibPalette ? SelectPalette(dc, gDibPalette, FALSE) : nullptr;
     if (gDibPalette) RealizePalette(dc);

@@ -13,7 +13,7 @@ LOGFONT gTextLogFont = {};
 uint16_t gNewTextAlignment = 41;
 
 int32_t gFinalQualityPasses = 8;
-uint16_t gFillAlpha = 128;
+uint16_t gFillAlpha = 150;
 uint8_t gSeeThrough = 0;
 uint32_t gRenderOptions = 0;
 

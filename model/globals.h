@@ -25,6 +25,6 @@ extern uint16_t gNewTextAlignment;
 
 // Render state that every new design resets.
 extern int32_t gFinalQualityPasses;  // 4, 8, 15 or 24
-extern uint16_t gFillAlpha;  // face alpha of the see-through style
+extern uint16_t gFillAlpha;  // face alpha of the see-through style: 150, 128 once a design is set up
 extern uint8_t gSeeThrough;
 extern uint32_t gRenderOptions;

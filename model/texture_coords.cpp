@@ -4,6 +4,8 @@
 #include "model/geometry.h"
 #include "model/records.h"
 
+FaceVertex gHeldFaceVertex = {0, 0, 0, 0, 0, 0, 0};
+
 namespace {
 
 bool HasSettings() { return gActiveDocument && gActiveDocument->settings; }
@@ -76,6 +78,18 @@ void PlaneAxes(uint16_t plane, const float position[3], float* u, float* v) {
     }
 }
 
+// The plane of a box (x, y, z minima and maxima) in which it is thinnest;
+// ties prefer the floor, then the front.
+uint16_t ThinnestPlane(const float lo[3], const float hi[3]) {
+    float ex = static_cast<float>(static_cast<double>(hi[0]) - lo[0]);
+    float ey = static_cast<float>(static_cast<double>(hi[1]) - lo[1]);
+    float ez = static_cast<float>(static_cast<double>(hi[2]) - lo[2]);
+    if (ey <= ex && ey <= ez) return PlaneFloor;
+    if (ez <= ex && ez <= ey) return PlaneFront;
+    if (ex <= ez && ex <= ey) return PlaneSide;
+    return PlaneFloor;
+}
+
 }  // namespace
 
 float ComputeRowArcLength(const ObjectRecord* object, uint8_t thirdRow) {
@@ -132,17 +146,7 @@ void AssignPlanarTexCoords(ObjectRecord* object) {
             if (point->position[axis] > hi[axis]) hi[axis] = point->position[axis];
         }
     }
-    float ex = static_cast<float>(static_cast<double>(hi[0]) - lo[0]);
-    float ey = static_cast<float>(static_cast<double>(hi[1]) - lo[1]);
-    float ez = static_cast<float>(static_cast<double>(hi[2]) - lo[2]);
-    uint16_t plane = PlaneFloor;
-    if (ey <= ex && ey <= ez) {
-        plane = PlaneFloor;
-    } else if (ez <= ex && ez <= ey) {
-        plane = PlaneFront;
-    } else if (ex <= ez && ex <= ey) {
-        plane = PlaneSide;
-    }
+    const uint16_t plane = ThinnestPlane(lo, hi);
     float minU, minV, maxU, maxV;
     point = object->firstPoint;
     PlaneAxes(plane, point->position, &minU, &minV);
@@ -186,4 +190,21 @@ void OffsetFirstMeshRow(ObjectRecord* object) {
         a->position[0] = static_cast<float>(static_cast<double>(b->position[0]) + dx);
         a->position[2] = static_cast<float>(static_cast<double>(b->position[2]) + dz);
     }
+}
+
+void AssignVertexPlanarTexCoords(const float box[6]) {
+    if (!box) return;
+    const float lo[3] = {box[1], box[0], box[2]}, hi[3] = {box[4], box[3], box[5]};
+    const uint16_t plane = ThinnestPlane(lo, hi);
+    float minU, minV, maxU, maxV, u, v;
+    PlaneAxes(plane, lo, &minU, &minV);
+    PlaneAxes(plane, hi, &maxU, &maxV);
+    const float position[3] = {gHeldFaceVertex.x, gHeldFaceVertex.y, gHeldFaceVertex.z};
+    PlaneAxes(plane, position, &u, &v);
+    float du = static_cast<float>(static_cast<double>(maxU) - minU);
+    float dv = static_cast<float>(static_cast<double>(maxV) - minV);
+    if (du == 0.0f) du = 1.0f;
+    if (dv == 0.0f) dv = 1.0f;
+    gHeldFaceVertex.u = Clamp01(static_cast<float>((static_cast<double>(u) - minU) / du));
+    gHeldFaceVertex.v = Clamp01(static_cast<float>((static_cast<double>(v) - minV) / dv));
 }

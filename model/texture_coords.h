@@ -9,7 +9,12 @@
 
 #include <cstdint>
 
+#include "model/face_vertex.h"
+
 struct ObjectRecord;
+
+// The one face vertex that AssignVertexPlanarTexCoords maps.
+extern FaceVertex gHeldFaceVertex;
 
 // Needs an active document with settings and outlineCount > 0. Stores the
 // plane in texPlane, the row-1 box (min v, min u, max v, max u) in texBoxA
@@ -29,3 +34,7 @@ float ComputePartialRowArcLength(const ObjectRecord* object, int16_t column, uin
 // Moves each point of row 1 to the 3D text depth (settings offset 344) from
 // its partner in row 2, along the horizontal (x-z) direction it had from it.
 void OffsetFirstMeshRow(ObjectRecord* object);
+// The planar rule for gHeldFaceVertex over a 3D box (min y, x, z, max y, x,
+// z): the plane in which the box is thinnest (ties as for objects), u and v
+// clamped to [0, 1]. Nothing without a box.
+void AssignVertexPlanarTexCoords(const float box[6]);

@@ -1,4 +1,14 @@
 #include "render3d/face_lists.h"
 
-// No face list is built yet, so there is nothing to free.
-void FreeFaceLists() {}
+#include "render3d/face_records.h"
+
+void FreeFaceLists() {
+    if (gFaceList) {
+        FreeFaceNodeChain(gFaceList);
+        gFaceList = nullptr;
+    }
+    if (gFaceListFlat) {
+        FreeFaceNodeChain(gFaceListFlat);
+        gFaceListFlat = nullptr;
+    }
+}

@@ -1,5 +1,6 @@
 // The editor's resource tables: menu 128, the "MdiAccel" accelerators, the
-// splash and About dialogs (2000, 2002) and the 22 named cursors.
+// splash and About dialogs (2000, 2002), the Set Zoom dialog (1040) and the
+// 22 named cursors.
 #pragma once
 
 #include "platform/resource_format.h"

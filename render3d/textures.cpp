@@ -1,0 +1,156 @@
+#include "render3d/textures.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+#include <string>
+
+#include "editing/face_pick.h"
+#include "library/measure_fields.h"
+#include "model/document.h"
+#include "model/globals.h"
+#include "model/records.h"
+#include "model/texture_names.h"
+#include "model/units.h"
+#include "render3d/dib_image.h"
+#include "render3d/face_records.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+bool IsTextureNumber(int32_t n) { return n >= 1 && n < kTextureNumberLimit; }
+
+// The picked object and side under the view point, or null.
+ObjectRecord* PickObject(int32_t x, int32_t y, uint16_t* side) {
+    HitRecord hit{};
+    hit.pixelX = x;
+    hit.pixelY = y;
+    *side = SideWall;
+    if (!PickFace(gFaceList, &hit, side)) return nullptr;
+    return hit.object;
+}
+
+bool KeyDown(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
+
+}  // namespace
+
+void LoadTexture(int32_t n) {
+    if (!IsTextureNumber(n) || !gWorkingDir) return;
+    char name[kTextureFileNameMax];
+    if (!GetTextureFileName(n, name, sizeof name)) return;
+    const std::string path = std::string(gWorkingDir) + "\\TEXTURES\\" + name;
+    RgbImageRecord* image = LoadDibImage(path.c_str());
+    if (!image) return;
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(n));
+    // Rows come without padding.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, 3, image->width, image->height, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 image->pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    FreeRgbImage(image);
+}
+
+void GetTextureRepeat(int32_t n, float extentU, float extentV, float* repeatU, float* repeatV) {
+    if (!repeatU || !repeatV || !IsTextureNumber(n) || !gActiveDocument) return;
+    *repeatU = *repeatV = 1.0f;
+    const DesignSettings* settings = gActiveDocument->settings;
+    if (!settings) return;
+    int32_t width, height;
+    ReadTextureSize(n, &width, &height);
+    if (width == -1 && height == -1) return;
+    const float mw = DisplayToModel(static_cast<float>(width), settings, 0);
+    const float mh = DisplayToModel(static_cast<float>(height), settings, 0);
+    if (mw != 0.0f) *repeatU = static_cast<float>(static_cast<double>(extentU) / mw);
+    if (mh != 0.0f) *repeatV = static_cast<float>(static_cast<double>(extentV) / -mh);
+}
+
+void ReadTextureSize(int32_t n, int32_t* width, int32_t* height) {
+    if (n <= 0 || n >= kTextureNumberLimit || !width || !height) return;
+    *width = *height = 100;
+    if (!gWorkingDir) return;
+    std::string path(std::strlen(gWorkingDir) + kTexturePathExtra, '\0');
+    if (!GetTextureInfoPath(n, &path[0], path.size())) return;
+    *width = static_cast<int32_t>(GetPrivateProfileInt("Size", "Width", 100, path.c_str()));
+    *height = static_cast<int32_t>(GetPrivateProfileInt("Size", "Height", 100, path.c_str()));
+}
+
+uint8_t ApplyTextureToPickedFace(HWND view, int32_t x, int32_t y, int32_t n) {
+    if (!view || !gFaceList || n < 0 || n >= kTextureNumberLimit) return 0;
+    uint16_t side;
+    ObjectRecord* object = PickObject(x, y, &side);
+    if (!object) return 0;
+    for (PointRecord* p = object->firstPoint; p; p = p->next) {
+        if (KeyDown(VK_CONTROL)) {
+            const int64_t typed = AskTextureNumber();
+            int64_t magnitude = typed;
+            if (typed < 0) {
+                object->textureMode = -1;
+                magnitude = -typed;
+            } else if (KeyDown(VK_SHIFT)) {
+                object->textureMode = 2;
+            }
+            n = magnitude < kTextureNumberLimit ? static_cast<int32_t>(magnitude) : 0;
+        }
+        if (side == SideCap) {
+            p->capTexture = n;
+        } else {
+            p->sideTexture = n;
+        }
+    }
+    return 1;
+}
+
+uint8_t ApplyColorToPickedFace(HWND view, int32_t x, int32_t y, COLORREF colour) {
+    if (!view || !gFaceList) return 0;
+    uint16_t side;
+    ObjectRecord* object = PickObject(x, y, &side);
+    if (!object) return 0;
+    const uint16_t rgb16[3] = {static_cast<uint16_t>(GetRValue(colour) * 257),
+                               static_cast<uint16_t>(GetGValue(colour) * 257),
+                               static_cast<uint16_t>(GetBValue(colour) * 257)};
+    uint16_t* target = side == SideCap ? object->colourC : object->colourA;
+    for (int i = 0; i < 3; ++i) target[i] = rgb16[i];
+    for (PointRecord* p = object->firstPoint; p; p = p->next) {
+        if (side == SideCap) {
+            p->capTexture = 0;
+        } else {
+            p->sideTexture = 0;
+        }
+    }
+    return 1;
+}
+
+int32_t AskTextureNumber() {
+    return static_cast<int32_t>(DialogBoxParam(gInstance, MAKEINTRESOURCE(kTextureNumberDialog),
+                                               gFrameWnd, TextureNumberDlgProc, 0));
+}
+
+INT_PTR CALLBACK TextureNumberDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (!gActiveDocument || !gActiveDocument->settings) return FALSE;
+    switch (message) {
+        case WM_INITDIALOG: {
+            RECT box;
+            GetWindowRect(dialog, &box);
+            const int x = (GetSystemMetrics(SM_CXSCREEN) - (box.right - box.left)) / 2;
+            const int y = (GetSystemMetrics(SM_CYSCREEN) - (box.bottom - box.top)) / 2;
+            SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+            WriteIntField(dialog, kTextureNumberField, 0, 1);
+            return TRUE;
+        }
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK) {
+                EndDialog(dialog, ReadIntField(dialog, kTextureNumberField));
+                return TRUE;
+            }
+            if (LOWORD(wParam) == IDCANCEL) {
+                EndDialog(dialog, 0);
+                return TRUE;
+            }
+            return FALSE;
+        default: return FALSE;
+    }
+}

@@ -1,13 +1,11 @@
 // Feeds arbitrary bytes to the design reader: once as a design file opened
 // from disk, once as the clipboard's record stream read by Paste.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "fuzz/scratch_file.h"
 #include "model/design_reader.h"
 #include "model/document.h"
 #include "model/layers.h"
@@ -15,11 +13,6 @@
 #include "model/stream.h"
 
 namespace {
-
-std::string ScratchPath() {
-    static std::string path = "/tmp/fuzz_design_reader_" + std::to_string(getpid()) + ".zob";
-    return path;
-}
 
 void ClearDocument(DocumentContext* doc) {
     while (doc->firstLayer) DeleteLayer(doc->firstLayer);
@@ -38,10 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gMergeOnRead = 0;
     gShowFormatErrorBox = nullptr;
 
-    const std::string path = ScratchPath();
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
+    const std::string path = WriteScratchFile("design_reader", ".zob", data, size);
+    if (!path.empty()) {
         ReadDesignFile(path.c_str());
         gMergeOnRead = 1;
         if (!doc.currentLayer) AppendLayer(CreateLayer("Merge", 1, 1, nullptr));

@@ -1,20 +1,15 @@
 // Feeds arbitrary bytes to the bitmap-file picture of the splash and About
 // boxes: read from disk and drawn into a small memory bitmap.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "fuzz/scratch_file.h"
 #include "library/dib_file.h"
 #include "platform/win32.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/fuzz_dib_file_" + std::to_string(getpid()) + ".bmp";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    const std::string path = WriteScratchFile("dib_file", ".bmp", data, size);
+    if (path.empty()) return 0;
 
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateBitmap(32, 32, 1, 32, nullptr);

@@ -1,13 +1,12 @@
 // Feeds arbitrary bytes to the private-profile (INI) reader: every section
 // and key it lists is read as a string and a number, then one entry is
 // rewritten and one section removed, which parses and saves the text again.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "fuzz/scratch_file.h"
 #include "platform/win32.h"
 
 namespace {
@@ -27,11 +26,8 @@ std::vector<std::string> Names(const char* buffer, DWORD length) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/fuzz_profile_" + std::to_string(getpid()) + ".ini";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    const std::string path = WriteScratchFile("profile", ".ini", data, size);
+    if (path.empty()) return 0;
     const char* file = path.c_str();
 
     char small[8];

@@ -6,6 +6,7 @@
 #include "platform/win32.h"
 #include "platform/internal/testing.h"
 #include "xvfb.h"
+#include "../menu_text.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,6 @@ constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 constexpr RECT kFrame{40, 30, 40 + 400, 30 + 300};
 constexpr POINT kPointer{400, 300};  // inside the frame, away from every popup
-constexpr int kTextPixels = 10;      // fewer in the first item's row: no text there
 
 int gMenuLoopsEnded = 0;
 
@@ -66,17 +66,6 @@ struct Sighting {
     std::vector<uint32_t> pixels;
 };
 
-// Counts the pixels of the first item's row (below the 2-pixel frame, one
-// item high) that differ from the row's background at its left end.
-int TextPixelsInFirstRow(const XImage* image, int width, int itemHeight) {
-    const int top = 3, bottom = std::min(2 + itemHeight - 1, image->height - 3);
-    const unsigned long background = XGetPixel(const_cast<XImage*>(image), 3, 2 + itemHeight / 2);
-    int differ = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = 4; x < width - 4; ++x) differ += XGetPixel(const_cast<XImage*>(image), x, y) != background;
-    return differ;
-}
-
 // Sends each chord (keysyms pressed in order, released in reverse), then
 // watches the popup at `level` (0: the bar's popup, 1: its submenu) with no
 // further input until its first item shows text or two seconds pass.
@@ -99,15 +88,17 @@ void Observe(const std::vector<std::vector<const char*>>& chords, size_t level, 
                                       AllPlanes, ZPixmap);
             if (image) {
                 seen->popupMapped = true;
-                seen->textPixels = TextPixelsInFirstRow(image, p.width, itemHeight);
                 seen->pixels.resize(size_t(p.width) * size_t(p.height));
                 for (int y = 0; y < p.height; ++y)
                     for (int x = 0; x < p.width; ++x)
-                        seen->pixels[size_t(y) * size_t(p.width) + size_t(x)] = uint32_t(XGetPixel(image, x, y));
+                        seen->pixels[size_t(y) * size_t(p.width) + size_t(x)] =
+                            uint32_t(XGetPixel(image, x, y)) & 0xFFFFFFu;
+                XDestroyImage(image);
                 seen->width = p.width;
                 seen->height = p.height;
-                XDestroyImage(image);
-                if (seen->textPixels >= kTextPixels) break;
+                seen->textPixels = FirstMenuItemInk(PlatformSurface{seen->pixels.data(), p.width, p.height},
+                                                    RECT{0, 0, p.width, p.height}, itemHeight);
+                if (seen->textPixels >= kMenuTextPixels) break;
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -193,8 +184,8 @@ TEST(SdlMenuKeys, PopupOpenedFromTheKeyboardShowsItsItemsBeforeTheNextKey) {
         observer.join();
         ASSERT_TRUE(finished) << c.what;
         EXPECT_TRUE(seen.popupMapped) << c.what << ": no popup on the X screen";
-        EXPECT_GE(seen.textPixels, kTextPixels) << c.what << ": the first item's row shows no text";
-        if (seen.popupMapped && seen.textPixels < kTextPixels) {
+        EXPECT_GE(seen.textPixels, kMenuTextPixels) << c.what << ": the first item's row shows no text";
+        if (seen.popupMapped && seen.textPixels < kMenuTextPixels) {
             const char* out = std::getenv("CARVETTE_TEST_OUTPUT");
             std::filesystem::path dir = out && *out ? out : CARVETTE_TEST_OUTPUT_DIR;
             std::filesystem::create_directories(dir);

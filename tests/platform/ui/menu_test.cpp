@@ -1,8 +1,10 @@
 // Menu model, popup tracking from queued input, and accelerators.
 #include "ui_test_util.h"
+#include "../menu_text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -264,6 +266,85 @@ TEST_F(MenuTest, F10AndArrowsWalkTheBar) {
     EXPECT_EQ(LOWORD(commands[0].wParam), 12);
     SetMenu(owner, nullptr);
     RemoveMenu(bar, 1, MF_BYPOSITION);
+    DestroyMenu(bar);
+}
+
+}  // namespace
+
+namespace {
+
+// What the screen showed when the menu loop first waited for input.
+struct WaitingScreen {
+    size_t level = 0;      // the popup looked at: 0 the bar's, 1 its submenu
+    bool looked = false;
+    size_t popups = 0;     // popup menus on the screen
+    int ink = 0;           // text pixels in the looked-at popup's first item row
+};
+WaitingScreen gWaiting;
+
+BOOL CALLBACK CollectPopupMenus(HWND hwnd, LPARAM lParam) {
+    char name[16] = "";
+    GetClassName(hwnd, name, sizeof name);
+    if (IsWindowVisible(hwnd) && std::string(name) == "#32768")
+        reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
+    return TRUE;
+}
+
+// The virtual clock moves only while GetMessage waits: this timer is due once
+// the loop has taken every queued key and waits for the next.
+void CALLBACK LookAtWaitingScreen(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    std::vector<HWND> popups;
+    EnumWindows(CollectPopupMenus, LPARAM(&popups));
+    std::sort(popups.begin(), popups.end(), [](HWND a, HWND b) {
+        RECT ra, rb;
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.left < rb.left;
+    });
+    gWaiting.looked = true;
+    gWaiting.popups = popups.size();
+    if (gWaiting.level < popups.size()) {
+        RECT r;
+        GetWindowRect(popups[gWaiting.level], &r);
+        gWaiting.ink = FirstMenuItemInk(*PlatformComposeScreen(), r, GetSystemMetrics(SM_CYMENU));
+    }
+    for (size_t i = 0; i < gWaiting.level + 2; ++i) QueuePress(VK_ESCAPE);  // every level and the bar
+}
+
+TEST_F(MenuTest, KeyboardOpenedPopupsShowTheirItemsWhileTheLoopWaits) {
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 21, "&New design");
+    AppendMenu(file, MF_POPUP, UINT_PTR(popup), "&Recent");
+    AppendMenu(bar, MF_POPUP, UINT_PTR(file), "&File");
+    ASSERT_TRUE(SetMenu(owner, bar));
+    SetFocus(owner);
+    struct Case {
+        const char* what;
+        std::vector<WORD> keys;  // VK_MENU is held over the next key
+        size_t level;
+    } cases[] = {
+        {"Alt+F", {VK_MENU, 'F'}, 0},
+        {"F10 then Down", {VK_F10, VK_DOWN}, 0},
+        {"Right into a submenu", {VK_MENU, 'F', VK_DOWN, VK_DOWN, VK_RIGHT}, 1},
+    };
+    for (const Case& c : cases) {
+        gWaiting = WaitingScreen{};
+        gWaiting.level = c.level;
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            if (c.keys[i] == VK_MENU && i + 1 < c.keys.size()) QueueChord(VK_MENU, c.keys[++i]);
+            else QueuePress(c.keys[i]);
+        }
+        UINT_PTR timer = SetTimer(nullptr, 0, 10, LookAtWaitingScreen);
+        RunUntilIdle();
+        KillTimer(nullptr, timer);
+        ASSERT_TRUE(gWaiting.looked) << c.what << ": the menu loop never waited";
+        EXPECT_EQ(gWaiting.popups, c.level + 1) << c.what;
+        EXPECT_GE(gWaiting.ink, kMenuTextPixels) << c.what << ": the first item's row shows no text";
+    }
+    SetMenu(owner, nullptr);
+    RemoveMenu(file, 1, MF_BYPOSITION);
     DestroyMenu(bar);
 }
 

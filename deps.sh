@@ -6,7 +6,7 @@ set -euo pipefail
 # recommended packages, so nothing may be counted on to arrive with another).
 PACKAGES=(
   # Build
-  build-essential cmake pkg-config
+  build-essential cmake pkgconf
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libosmesa6-dev libgl-dev libglu1-mesa-dev
   libfreetype-dev libfontconfig-dev libcairo2-dev libpng-dev libcups2-dev

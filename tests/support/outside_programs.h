@@ -1,5 +1,5 @@
 // Outside programs and data files some tests use. Each check names the Debian
-// package that provides the missing piece; deps.sh installs all of them.
+// package that provides what is missing; deps.sh installs all of them.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -44,8 +44,16 @@ HDC NewWindowDC(HWND hwnd, bool whole) {
 
 }  // namespace
 
+namespace {
+// The DC last found live: calls come in runs on one DC.
+HDC gLastLiveDC = nullptr;
+}  // namespace
+
 HDC GdiDcOf(HDC h) {
-    return h && LiveDCs().count(h) ? h : nullptr;
+    if (h && h == gLastLiveDC) return h;
+    if (!h || !LiveDCs().count(h)) return nullptr;
+    gLastLiveDC = h;
+    return h;
 }
 
 void GdiSelectDefaults(HDC dc) {
@@ -75,6 +83,7 @@ void GdiFreeDC(HDC dc) {
     UnrefState(dc->state);
     for (GdiState& s : dc->saved) UnrefState(s);
     LiveDCs().erase(dc);
+    if (gLastLiveDC == dc) gLastLiveDC = nullptr;
     for (auto it = OwnDCs().begin(); it != OwnDCs().end(); ++it)
         if (it->second == dc) {
             OwnDCs().erase(it);
@@ -92,12 +101,12 @@ namespace {
 
 // Intersects the target's clip with rectangle r (surface coordinates).
 void ClipTo(GdiTarget* t, const RECT& r) {
-    std::vector<RECT> out;
+    size_t kept = 0;
     for (const RECT& c : t->clip) {
         RECT i{std::max(c.left, r.left), std::max(c.top, r.top), std::min(c.right, r.right), std::min(c.bottom, r.bottom)};
-        if (i.left < i.right && i.top < i.bottom) out.push_back(i);
+        if (i.left < i.right && i.top < i.bottom) t->clip[kept++] = i;
     }
-    t->clip.swap(out);
+    t->clip.resize(kept);
 }
 
 }  // namespace

@@ -140,6 +140,7 @@ struct HDC__ {
     std::vector<GdiState> saved;
     GdiMetafileRecorder* metafile = nullptr;  // owned; freed by GdiMetaDestroy
     GdiPrintJob* print = nullptr;              // owned; freed by GdiPrintDestroy
+    GdiTarget lineTarget;  // reused by the line calls, so they allocate nothing once warm
 };
 
 HDC GdiDcOf(HDC h);  // null unless h is a live DC

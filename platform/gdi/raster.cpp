@@ -155,28 +155,31 @@ void StrokeWide(Mask& mask, const POINT* pts, int n, bool closed, int width) {
     }
 }
 
-bool DotOn(int style, int index) {
+// A one-pixel pen's dashes as bits over one period, bit i set where pixel i is drawn.
+struct Dashes {
+    uint32_t bits = 1;
+    int period = 1;
+};
+
+Dashes DashesOf(int style) {
     static const int dash[] = {18, 6};
     static const int dot[] = {3, 3};
     static const int dashDot[] = {9, 6, 3, 6};
     static const int dashDotDot[] = {9, 3, 3, 3, 3, 3};
-    const int* pattern;
+    const int* runs;
     int count;
     switch (style) {
-    case PS_DASH: pattern = dash; count = 2; break;
-    case PS_DOT: pattern = dot; count = 2; break;
-    case PS_DASHDOT: pattern = dashDot; count = 4; break;
-    case PS_DASHDOTDOT: pattern = dashDotDot; count = 6; break;
-    default: return true;
+    case PS_DASH: runs = dash; count = 2; break;
+    case PS_DOT: runs = dot; count = 2; break;
+    case PS_DASHDOT: runs = dashDot; count = 4; break;
+    case PS_DASHDOTDOT: runs = dashDotDot; count = 6; break;
+    default: return Dashes{};
     }
-    int period = 0;
-    for (int i = 0; i < count; ++i) period += pattern[i];
-    int at = index % period;
-    for (int i = 0; i < count; ++i) {
-        if (at < pattern[i]) return i % 2 == 0;
-        at -= pattern[i];
-    }
-    return true;
+    Dashes d{0, 0};
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < runs[i]; ++k, ++d.period)
+            if (i % 2 == 0) d.bits |= 1u << d.period;
+    return d;
 }
 
 struct PenInfo {
@@ -200,19 +203,119 @@ PenInfo PenOf(HDC dc) {
     return p;
 }
 
-// One cosmetic segment, end point excluded; the style count runs on from *index.
-void CosmeticSegment(GdiTarget& t, HDC dc, POINT a, POINT b, const GdiPaint& pen, int style, int* index) {
-    if (style == PS_SOLID) {
-        Walk(a.x, a.y, b.x, b.y, [&](int x, int y) { Plot(t, x, y, pen); });
-        return;
+// A ROP2 mode with a fixed pen colour turns each destination pixel d into (d & keep) ^ flip.
+struct PixelOp {
+    uint32_t keep = 0, flip = 0;
+};
+
+PixelOp PixelOpOf(int rop2, uint32_t colour) {
+    uint32_t flip = GdiRop2(rop2, 0, colour);
+    return PixelOp{GdiRop2(rop2, 0xFFFFFFu, colour) ^ flip, flip};
+}
+
+// How a one-pixel pen paints: its dashes, and the gaps when the background is opaque.
+struct LinePaint {
+    PixelOp on, gap;
+    Dashes dashes;
+    bool styled = false;
+    bool opaque = false;
+};
+
+LinePaint LinePaintOf(HDC dc, const GdiTarget& t, const GdiPaint& pen, int style) {
+    LinePaint p;
+    p.on = PixelOpOf(pen.rop2, pen.colour);
+    if (style == PS_SOLID) return p;
+    p.styled = true;
+    p.dashes = DashesOf(style);
+    p.opaque = dc->state.bkMode == OPAQUE;
+    p.gap = PixelOpOf(pen.rop2, ForTarget(t, dc->state.bkColour));
+    return p;
+}
+
+int64_t CeilDiv(__int128 a, int64_t b) {  // b > 0; the result is clamped to the int64 range
+    __int128 q = a / b;
+    if (a % b != 0 && a > 0) ++q;
+    if (q > INT64_MAX) return INT64_MAX;
+    if (q < INT64_MIN) return INT64_MIN;
+    return int64_t(q);
+}
+
+// One segment from a to b in surface coordinates, end point left out. Pixel i
+// of the n = major steps lies i steps along the major axis and
+// floor((2 minor i + major) / (2 major)) along the minor one, which is where
+// the error-term walk puts it; each clip rectangle takes the run of steps
+// inside it, written straight into the surface. The dash count runs on from *phase.
+void CosmeticLine(GdiTarget& t, int64_t ax, int64_t ay, int64_t bx, int64_t by, const LinePaint& paint, int* phase) {
+    const int64_t adx = bx > ax ? bx - ax : ax - bx, ady = by > ay ? by - ay : ay - by;
+    const bool xMajor = adx >= ady;
+    const int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    if (major == 0) return;
+    const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+    const int64_t pa = xMajor ? ax : ay, qa = xMajor ? ay : ax;  // major and minor start
+    const int ps = xMajor ? sx : sy, qs = xMajor ? sy : sx;
+    const ptrdiff_t width = t.surface->width;
+    const ptrdiff_t majorStep = xMajor ? sx : sy * width, minorStep = xMajor ? sy * width : sx;
+    const int64_t twoMajor = 2 * major, twoMinor = 2 * minor;
+    const int start = *phase;
+    if (paint.styled) *phase = int((start + major) % paint.dashes.period);
+    const int64_t boxL = std::min(ax, bx), boxR = std::max(ax, bx), boxT = std::min(ay, by), boxB = std::max(ay, by);
+    uint32_t* const px = t.surface->pixels;
+    for (const RECT& c : t.clip) {
+        int64_t lo = 0, hi = major;
+        if (boxL < c.left || boxR >= c.right || boxT < c.top || boxB >= c.bottom) {
+            const int64_t lo0 = xMajor ? c.left : c.top, hi0 = xMajor ? c.right : c.bottom;   // major range
+            const int64_t qlo0 = xMajor ? c.top : c.left, qhi0 = xMajor ? c.bottom : c.right;  // minor range
+            if (ps > 0) lo = std::max(lo, lo0 - pa), hi = std::min(hi, hi0 - pa);
+            else lo = std::max(lo, pa - hi0 + 1), hi = std::min(hi, pa - lo0 + 1);
+            if (lo >= hi) continue;
+            // Minor offsets k in [kLo, kHi] lie inside; k(i) never decreases.
+            int64_t kLo = qs > 0 ? qlo0 - qa : qa - qhi0 + 1, kHi = qs > 0 ? qhi0 - 1 - qa : qa - qlo0;
+            kLo = std::max<int64_t>(kLo, 0);
+            kHi = std::min(kHi, minor);
+            if (kLo > kHi) continue;
+            if (minor > 0) {
+                lo = std::max(lo, CeilDiv(__int128(twoMajor) * kLo - major, twoMinor));
+                hi = std::min(hi, CeilDiv(__int128(twoMajor) * kHi + major, twoMinor));
+                if (lo >= hi) continue;
+            }
+        }
+        const __int128 num = __int128(twoMinor) * lo + major;
+        int64_t k = int64_t(num / twoMajor), rem = int64_t(num % twoMajor);
+        const int64_t x0 = xMajor ? pa + ps * lo : qa + qs * k, y0 = xMajor ? qa + qs * k : pa + ps * lo;
+        ptrdiff_t at = ptrdiff_t(y0) * width + ptrdiff_t(x0);
+        auto run = [&](auto pixel) {
+            for (int64_t n = hi - lo;;) {
+                pixel(px[at]);
+                if (--n == 0) break;
+                at += majorStep;
+                rem += twoMinor;
+                if (rem >= twoMajor) {
+                    rem -= twoMajor;
+                    at += minorStep;
+                    ++k;
+                }
+            }
+        };
+        if (!paint.styled) {
+            const uint32_t keep = paint.on.keep, flip = paint.on.flip;
+            if (keep == 0) run([flip](uint32_t& d) { d = flip; });
+            else run([keep, flip](uint32_t& d) { d = (d & keep) ^ flip; });
+        } else {
+            const Dashes dashes = paint.dashes;
+            int dash = int((start + lo) % dashes.period);
+            const PixelOp on = paint.on, gap = paint.gap;
+            const bool opaque = paint.opaque;
+            run([&](uint32_t& d) {
+                if ((dashes.bits >> dash) & 1) d = (d & on.keep) ^ on.flip;
+                else if (opaque) d = (d & gap.keep) ^ gap.flip;
+                if (++dash == dashes.period) dash = 0;
+            });
+        }
+        // The run's first and last pixels bound it.
+        const int64_t last = hi - 1;
+        t.Touch(int(x0), int(y0));
+        t.Touch(int(xMajor ? pa + ps * last : qa + qs * k), int(xMajor ? qa + qs * k : pa + ps * last));
     }
-    GdiPaint gap = pen;
-    gap.colour = ForTarget(t, dc->state.bkColour);
-    bool opaque = dc->state.bkMode == OPAQUE;
-    Walk(a.x, a.y, b.x, b.y, [&](int x, int y) {
-        if (DotOn(style, (*index)++)) Plot(t, x, y, pen);
-        else if (opaque) Plot(t, x, y, gap);
-    });
 }
 
 void CosmeticMask(Mask& mask, const POINT* pts, int n, bool closed) {
@@ -250,21 +353,25 @@ std::vector<int16_t> PointParams(const POINT* pts, int n) {
     return p;
 }
 
-// Strokes an open or closed path with the DC's pen.
-void StrokePath(GdiTarget& t, HDC dc, const std::vector<POINT>& pts, bool closed) {
+// Strokes an open or closed path (device points) with the DC's pen.
+void StrokePath(GdiTarget& t, HDC dc, const POINT* pts, int n, bool closed) {
     PenInfo info = PenOf(dc);
-    if (info.none || pts.size() < 2) return;
+    if (info.none || n < 2) return;
     GdiPaint pen = GdiPenPaint(dc, t);
-    int n = int(pts.size());
     if (!info.wide) {
-        int index = 0;
+        const LinePaint paint = LinePaintOf(dc, t, pen, info.style);
+        const int64_t ox = t.origin.x, oy = t.origin.y;
+        int phase = 0;
         int segments = closed ? n : n - 1;
-        for (int i = 0; i < segments; ++i) CosmeticSegment(t, dc, pts[size_t(i)], pts[size_t((i + 1) % n)], pen, info.style, &index);
+        for (int i = 0; i < segments; ++i) {
+            const POINT a = pts[i], b = pts[(i + 1) % n];
+            CosmeticLine(t, a.x + ox, a.y + oy, b.x + ox, b.y + oy, paint, &phase);
+        }
         return;
     }
-    RECT b = BoundsOf(pts.data(), n, info.width + 1);
+    RECT b = BoundsOf(pts, n, info.width + 1);
     Mask mask(b.left, b.top, b.right, b.bottom);
-    StrokeWide(mask, pts.data(), n, closed, info.width);
+    StrokeWide(mask, pts, n, closed, info.width);
     GdiPaint none;
     none.none = true;
     ApplyMask(t, mask, none, pen);
@@ -383,9 +490,10 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y) {
     POINT from = dc->state.position;
     dc->state.position = POINT{x, y};
     if (dc->kind == GdiDcKind::Metafile) return GdiMetaRecord(dc, META_LINETO, {int16_t(y), int16_t(x)});
-    GdiTarget t;
+    GdiTarget& t = dc->lineTarget;
     if (!GdiBeginDraw(dc, &t)) return TRUE;
-    StrokePath(t, dc, {GdiToDevice(dc, from.x, from.y), GdiToDevice(dc, x, y)}, false);
+    const POINT ends[2] = {GdiToDevice(dc, from.x, from.y), GdiToDevice(dc, x, y)};
+    StrokePath(t, dc, ends, 2, false);
     GdiEndDraw(dc, &t);
     return TRUE;
 }
@@ -394,9 +502,17 @@ BOOL WINAPI Polyline(HDC hdc, const POINT* pts, int n) {
     HDC dc = GdiDcOf(hdc);
     if (!dc || !pts || n < 2) return FALSE;
     if (dc->kind == GdiDcKind::Metafile) return GdiMetaRecord(dc, META_POLYLINE, PointParams(pts, n));
-    GdiTarget t;
+    GdiTarget& t = dc->lineTarget;
     if (!GdiBeginDraw(dc, &t)) return TRUE;
-    StrokePath(t, dc, ToDevice(dc, pts, n), false);
+    POINT local[64];
+    std::vector<POINT> heap;
+    POINT* dev = local;
+    if (n > 64) {
+        heap.resize(size_t(n));
+        dev = heap.data();
+    }
+    for (int i = 0; i < n; ++i) dev[i] = GdiToDevice(dc, pts[i].x, pts[i].y);
+    StrokePath(t, dc, dev, n, false);
     GdiEndDraw(dc, &t);
     return TRUE;
 }

@@ -66,6 +66,20 @@ void PageInches(const std::string& printer, double* w, double* h) {
     }
 }
 
+// The document name as the PDF title: single-byte text taken as Latin-1.
+std::string TitleUtf8(const std::string& name) {
+    std::string out;
+    for (unsigned char c : name) {
+        if (c < 0x80) {
+            out += char(c);
+        } else {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 GdiPrintJob* JobOf(HDC hdc) {
     HDC dc = GdiDcOf(hdc);
     return dc && dc->kind == GdiDcKind::Printer ? dc->print : nullptr;
@@ -183,6 +197,7 @@ int WINAPI StartDoc(HDC hdc, const DOCINFO* di) {
         if (job->temporary) unlink(job->output.c_str());
         return SP_ERROR;
     }
+    cairo_pdf_surface_set_metadata(job->pdf, CAIRO_PDF_METADATA_TITLE, TitleUtf8(job->docName).c_str());
     return 1;
 }
 

@@ -30,10 +30,12 @@
 #include "platform/help.h"
 #include "render3d/face_lists.h"
 #include "render3d/view_colors.h"
+#include "shell/edit_commands.h"
 #include "shell/frame.h"
 #include "shell/shell_state.h"
 #include "shell/splash.h"
 #include "shell/toolbar.h"
+#include "shell/view_commands.h"
 #include "shell/view_state.h"
 
 char gFileNameBuffer[kFileBufferSize] = "";
@@ -463,7 +465,8 @@ bool ChooseLayer(uint16_t id) {
     return false;
 }
 
-// The handler of an id; false when the id has none or its handler reports it unhandled.
+// The handler of an id: this file's, then the view and the edit commands';
+// false when the id has none (*known cleared) or its handler reports it unhandled.
 bool RunCommand(uint16_t id, bool* known) {
     *known = true;
     switch (id) {
@@ -516,8 +519,10 @@ bool RunCommand(uint16_t id, bool* known) {
         case CmdExportBmpWireFrame: ExportWireFrameBmpCommand(); return true;
         case CmdCloseAll: CloseAll(); return true;
         case 10000: return SaveToLibrary();
-        default: *known = false; return false;
+        default: break;
     }
+    if (HandleViewCommand(gFrame, id)) return true;
+    return HandleEditCommand(gFrame, id, known);
 }
 
 bool RunsWithoutDesign(uint16_t id) {

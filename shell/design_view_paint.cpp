@@ -18,15 +18,13 @@
 uint8_t gPaintingView = 0;
 HDC gBackBufferDC = nullptr;
 
-namespace {
-
-// Offsets that lay a grid of spacing (p1, p2) symmetrically about the middle
-// of the extents.
 void GridOffsets(const DesignSettings* s, float p1, float p2, float* o1, float* o2) {
     float whole = 0.0f;
     *o1 = std::modf((s->extentRight - s->extentLeft) / p1 / 2.0f, &whole) * p1;
     *o2 = std::modf((s->extentBottom - s->extentTop) / p2 / 2.0f, &whole) * p2;
 }
+
+namespace {
 
 // The client rectangle of a view in its logical units.
 void LogicalClientRect(HWND view, HDC dc, RECT* rect) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "model/records.h"
 #include "platform/win32.h"
 
 // PaintDesignView flag: the caller has drawn the background.
@@ -21,3 +22,6 @@ void PaintDesignViewMessage(HWND view);
 void RedrawDesignView(const RECT* rect, uint32_t flags);
 // Background, grids and design of the active document into dc.
 void PaintDesignView(HDC dc, const RECT* rect, uint32_t flags);
+// Offsets that lay a grid of spacing (p1, p2) symmetrically about the middle
+// of the extents.
+void GridOffsets(const DesignSettings* s, float p1, float p2, float* o1, float* o2);

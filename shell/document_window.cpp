@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editing/grids.h"
+#include "editing/screen_effects.h"
 #include "editing/undo.h"
 #include "library/symbol_bar.h"
 #include "model/arrange.h"
@@ -16,6 +18,7 @@
 #include "model/units.h"
 #include "render3d/render_window.h"
 #include "shell/commands.h"
+#include "shell/design_view_paint.h"
 #include "shell/keyboard.h"
 #include "shell/shell_state.h"
 #include "shell/toolboxes.h"
@@ -347,6 +350,41 @@ bool MoveViewAndBar(HWND bar, HWND view, int axis, int32_t step) {
 
 void ScrollViewBar(HWND bar, HWND view, int axis, int32_t step, uint8_t update) {
     if (MoveViewAndBar(bar, view, axis, step) && update) UpdateWindow(view);
+}
+
+void ScrollViewBarBuffered(HWND bar, HWND view, int axis, int32_t step, uint8_t update) {
+    if (!MoveViewAndBar(bar, view, axis, step) || !update) return;
+    DesignSettings* settings = gActiveDocument ? gActiveDocument->settings : nullptr;
+    if (!settings) {
+        UpdateWindow(view);
+        return;
+    }
+    // While panning the view shows only the floor grid, drawn off screen.
+    HBITMAP previous = nullptr;
+    gBackBufferDC = CreateViewBackBuffer(view, &previous, 1);
+    if (!gBackBufferDC) return;
+    HDC dc = GetDC(view);
+    SetTextColor(dc, RGB(192, 192, 192));
+    RECT client;
+    GetClientRect(view, &client);
+    DPtoLP(dc, reinterpret_cast<POINT*>(&client), 2);
+    FillViewBackground(gBackBufferDC, gBackBufferDC, &client);
+    const float stepA = DisplayToModel(settings->gridSpacingH, settings, 0);
+    const float stepB = DisplayToModel(settings->gridSpacingV, settings, 0);
+    float offsetA = 0, offsetB = 0;
+    GridOffsets(settings, stepA, stepB, &offsetA, &offsetB);
+    const float extents[4] = {settings->extentTop, settings->extentLeft, settings->extentBottom,
+                              settings->extentRight};
+    const float origin[3] = {settings->gridOriginX, settings->gridOriginY, settings->gridOriginZ};
+    const uint8_t gridVisible = settings->gridVisible;
+    settings->gridVisible = 1;
+    DrawGridPlane(gBackBufferDC, stepA, stepB, offsetA, offsetB, extents, 0, 2, origin);
+    settings->gridVisible = gridVisible;
+    BitBlt(dc, client.left, client.top, client.right - client.left, client.bottom - client.top, gBackBufferDC,
+           client.left, client.top, SRCCOPY);
+    ReleaseDC(view, dc);
+    ReleaseViewBackBuffer(gBackBufferDC, previous);
+    gBackBufferDC = nullptr;
 }
 
 int AutoScrollAtEdge(HWND view, int x, int y) {

@@ -13,7 +13,9 @@
 #include "model/layers.h"
 #include "model/selection.h"
 #include "platform/internal/kernel.h"
+#include "render3d/view_colors.h"
 #include "shell/commands.h"
+#include "shell/design_view_paint.h"
 #include "shell/document_window.h"
 #include "shell/frame.h"
 #include "shell/view_state.h"
@@ -612,6 +614,31 @@ TEST_F(Scrolling, AutoScrollMovesFivePixelsTowardsAPointOutsideTheView) {
     }
     EXPECT_EQ(Origin().x, origin.x);
     EXPECT_EQ(AutoScrollAtEdge(nullptr, 0, 0), 0);
+}
+
+TEST_F(Scrolling, APanScrollShowsTheFloorGridDrawnOffScreen) {
+    const int before = GetScrollPos(hBar, SB_CTL);
+    ScrollViewBarBuffered(hBar, gActiveDesignView, 0, 30, 1);
+    EXPECT_EQ(GetScrollPos(hBar, SB_CTL), before + 30);
+    // The whole view is the background with the black floor grid over it.
+    HDC dc = GetDC(gActiveDesignView);
+    RECT client;
+    GetClientRect(gActiveDesignView, &client);
+    DPtoLP(dc, reinterpret_cast<POINT*>(&client), 2);
+    const COLORREF fill = RGB(gFillColor[0] >> 8, gFillColor[1] >> 8, gFillColor[2] >> 8);
+    int background = 0, grid = 0, other = 0;
+    for (int y = client.top; y < client.bottom; y += 3)
+        for (int x = client.left; x < client.right; x += 3) {
+            const COLORREF c = GetPixel(dc, x, y);
+            if (c == fill) ++background;
+            else if (c == RGB(0, 0, 0)) ++grid;
+            else ++other;
+        }
+    ReleaseDC(gActiveDesignView, dc);
+    EXPECT_GT(background, grid);
+    EXPECT_GT(grid, 0);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(gBackBufferDC, nullptr);
 }
 
 TEST_F(Scrolling, CentringPutsTheExtentsInTheMiddleOfTheView) {

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/internal/testing.h"
 #include "support/outside_programs.h"
 
 extern char** environ;
@@ -85,7 +86,8 @@ std::string WindowName(Display* x, Window w) {
     return result;
 }
 
-// A mapped top-level client window with the given name, 0 when none.
+// A mapped top-level client window with the given name (a final '*' matches
+// any ending), 0 when none.
 Window FindWindow(Display* x, const char* name, XWindowAttributes* attributes) {
     Window root = DefaultRootWindow(x), parent, *children = nullptr;
     unsigned count = 0;
@@ -94,7 +96,10 @@ Window FindWindow(Display* x, const char* name, XWindowAttributes* attributes) {
     for (unsigned i = 0; i < count && !found; ++i) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(x, children[i], &a) || a.map_state != IsViewable) continue;
-        if (WindowName(x, children[i]) == name) {
+        const std::string actual = WindowName(x, children[i]);
+        const size_t length = std::strlen(name);
+        const bool prefix = length && name[length - 1] == '*';
+        if (prefix ? actual.compare(0, length - 1, name, length - 1) == 0 : actual == name) {
             found = children[i];
             *attributes = a;
         }
@@ -132,17 +137,66 @@ void SendKey(Display* x, Window w, KeySym sym, unsigned state, bool press) {
     XFlush(x);
 }
 
-TEST(ProgramOnX, ShowsSplashThenFrameAndExitsOnCtrlQ) {
-    // The program sits in the build folder, one above this test program.
+void Key(Display* x, Window w, KeySym sym) {
+    SendKey(x, w, sym, 0, true);
+    SendKey(x, w, sym, 0, false);
+}
+
+void CtrlKey(Display* x, Window w, KeySym sym) {
+    SendKey(x, w, XK_Control_L, 0, true);
+    SendKey(x, w, sym, ControlMask, true);
+    SendKey(x, w, sym, ControlMask, false);
+    SendKey(x, w, XK_Control_L, ControlMask, false);
+}
+
+// Waits up to 10 s for a mapped top-level window of that name to appear (or go).
+bool WaitForName(Display* x, const char* name, bool shown) {
+    XWindowAttributes a;
+    for (auto end = Clock::now() + std::chrono::seconds(10); Clock::now() < end;) {
+        if ((FindWindow(x, name, &a) != 0) == shown) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// The build folder sits one above this test program.
+std::string BuildDir() {
     char self[4096] = "";
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    std::string binary(self, size_t(n));
+    std::string binary(self, size_t(n > 0 ? n : 0));
     binary = binary.substr(0, binary.rfind('/'));
-    binary = binary.substr(0, binary.rfind('/')) + "/Moldrix";
+    return binary.substr(0, binary.rfind('/'));
+}
+
+std::string SourceDir() {
     std::string file = __FILE__;
     const char* sourceEnv = std::getenv("CARVETTE_SOURCE_DIR");
-    std::string sourceDir = sourceEnv ? sourceEnv : file.substr(0, file.rfind("/tests/shell/"));
+    return sourceEnv ? sourceEnv : file.substr(0, file.rfind("/tests/shell/"));
+}
+
+std::vector<std::string> ProgramEnvironment(const std::string& display) {
+    std::vector<std::string> env = {"DISPLAY=" + display, "HOME=/tmp", "XDG_CONFIG_HOME=/tmp/carvette-xvfb-config"};
+    for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+    return env;
+}
+
+// True when the program ended with exit code 0 within 10 s.
+bool EndsCleanly(Child* program) {
+    int status = -1;
+    pid_t done = 0;
+    for (auto end = Clock::now() + std::chrono::seconds(10); Clock::now() < end && done == 0;) {
+        done = waitpid(program->pid, &status, WNOHANG);
+        if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (done != program->pid) return false;
+    program->pid = -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(ProgramOnX, ShowsSplashThenFrameAndExitsOnCtrlQ) {
+    const std::string binary = BuildDir() + "/Moldrix";
+    const std::string sourceDir = SourceDir();
     const char* source = sourceDir.c_str();
     if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "Moldrix is not built at " << binary;
     REQUIRE_FILE("/usr/bin/Xvfb", "xvfb");
@@ -154,11 +208,8 @@ TEST(ProgramOnX, ShowsSplashThenFrameAndExitsOnCtrlQ) {
     ASSERT_NE(x, nullptr);
     XSetErrorHandler(IgnoreXError);
 
-    std::vector<std::string> env = {"DISPLAY=" + display, "HOME=/tmp", "XDG_CONFIG_HOME=/tmp/carvette-xvfb-config"};
-    for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-        if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
     Child program;
-    ASSERT_TRUE(Spawn(&program, {binary}, env, (std::string(source) + "/data").c_str()));
+    ASSERT_TRUE(Spawn(&program, {binary}, ProgramEnvironment(display), (std::string(source) + "/data").c_str()));
 
     // The splash (506 x 356, the picture) comes first, then the frame.
     bool splashSeen = false;
@@ -175,7 +226,7 @@ TEST(ProgramOnX, ShowsSplashThenFrameAndExitsOnCtrlQ) {
                 splashSeen = true;
         }
         if (children) XFree(children);
-        frame = FindWindow(x, "Carvette", &attributes);
+        frame = FindWindow(x, "Carvette*", &attributes);
         if (!frame) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_TRUE(splashSeen);
@@ -185,22 +236,126 @@ TEST(ProgramOnX, ShowsSplashThenFrameAndExitsOnCtrlQ) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_GT(DistinctColours(x, frame, 0, 18, 300), 1);
 
-    SendKey(x, frame, XK_Control_L, 0, true);
-    SendKey(x, frame, XK_q, ControlMask, true);
-    SendKey(x, frame, XK_q, ControlMask, false);
-    SendKey(x, frame, XK_Control_L, ControlMask, false);
+    CtrlKey(x, frame, XK_q);
+    // New opened a design at the start, so the host is asked about it.
+    ASSERT_TRUE(WaitForName(x, "Exit & Return to Housmere", true));
+    Key(x, frame, XK_n);
 
-    int status = -1;
-    pid_t done = 0;
-    for (auto end = Clock::now() + std::chrono::seconds(10); Clock::now() < end && done == 0;) {
-        done = waitpid(program.pid, &status, WNOHANG);
-        if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_EQ(done, program.pid) << "Moldrix did not end after Ctrl+Q";
-    program.pid = -1;
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(EndsCleanly(&program)) << "Moldrix did not end cleanly after Ctrl+Q";
     XCloseDisplay(x);
+}
+
+// The screen as <test output>/xvfb/<name>.png.
+void Screenshot(Display* x, const std::string& name) {
+    const char* out = std::getenv("CARVETTE_TEST_OUTPUT");
+    if (!out) return;
+    const std::string folder = std::string(out) + "/xvfb";
+    std::system(("mkdir -p '" + folder + "'").c_str());
+    XWindowAttributes root;
+    XGetWindowAttributes(x, DefaultRootWindow(x), &root);
+    XImage* image = XGetImage(x, DefaultRootWindow(x), 0, 0, unsigned(root.width), unsigned(root.height), AllPlanes,
+                              ZPixmap);
+    if (!image) return;
+    std::vector<uint32_t> pixels(size_t(root.width) * size_t(root.height));
+    for (int y = 0; y < root.height; ++y)
+        for (int px = 0; px < root.width; ++px) pixels[size_t(y) * root.width + px] = uint32_t(XGetPixel(image, px, y));
+    XDestroyImage(image);
+    PlatformSurface surface = {pixels.data(), root.width, root.height};
+    PlatformWriteSurfacePng(surface, (folder + "/" + name + ".png").c_str());
+}
+
+// The file commands as a user meets them, in a copy of the data folder.
+TEST(ProgramOnX, SavesClosesAndReopensADesign) {
+    const std::string binary = BuildDir() + "/Moldrix";
+    const std::string zobdump = BuildDir() + "/tools/zobdump/zobdump";
+    if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "Moldrix is not built at " << binary;
+    REQUIRE_FILE("/usr/bin/Xvfb", "xvfb");
+    char folder[] = "/tmp/carvette-xvfb-data-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string data = folder;
+    ASSERT_EQ(std::system(("cp '" + SourceDir() + "/data/Z!PREFS.INI' '" + SourceDir() + "/data/Z!MD.ZSI' " +
+                           data).c_str()),
+              0);
+
+    Child server;
+    std::string display = StartXvfb(&server);
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    Display* x = XOpenDisplay(display.c_str());
+    ASSERT_NE(x, nullptr);
+    XSetErrorHandler(IgnoreXError);
+    Child program;
+    ASSERT_TRUE(Spawn(&program, {binary}, ProgramEnvironment(display), data.c_str()));
+
+    // An empty, untitled design in the frame.
+    XWindowAttributes a;
+    ASSERT_TRUE(WaitForName(x, "Carvette - []", true));
+    Window frame = FindWindow(x, "Carvette - []", &a);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    Screenshot(x, "1-empty-design");
+    CtrlKey(x, frame, XK_s);
+    ASSERT_TRUE(WaitForName(x, "Save As", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Screenshot(x, "2-save-as");
+    Key(x, frame, XK_Return);
+    ASSERT_TRUE(WaitForName(x, "Carvette - [Design1.ZOB]", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Screenshot(x, "3-saved");
+    const std::string saved = data + "/Design1.ZOB";
+    ASSERT_EQ(access(saved.c_str(), R_OK), 0);
+    if (access(zobdump.c_str(), X_OK) == 0) {
+        EXPECT_EQ(std::system(("'" + zobdump + "' '" + saved + "' >/dev/null").c_str()), 0);
+    }
+
+    // Close asks, titled with the design's caption; No leaves no design.
+    CtrlKey(x, frame, XK_w);
+    ASSERT_TRUE(WaitForName(x, "Design1.ZOB", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Screenshot(x, "4-close-question");
+    Key(x, frame, XK_n);
+    ASSERT_TRUE(WaitForName(x, "Carvette", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Screenshot(x, "5-no-design");
+    // A design command now offers a new design.
+    CtrlKey(x, frame, XK_a);
+    ASSERT_TRUE(WaitForName(x, "Carvette", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Window question = 0;
+    for (auto end = Clock::now() + std::chrono::seconds(5); Clock::now() < end && !question;) {
+        Window root = DefaultRootWindow(x), parent, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(x, root, &root, &parent, &children, &count);
+        for (unsigned i = 0; i < count; ++i)  // the box has the frame's name but not its size
+            if (XGetWindowAttributes(x, children[i], &a) && a.map_state == IsViewable &&
+                WindowName(x, children[i]) == "Carvette" && a.width < 1024 - 140)
+                question = children[i];
+        if (children) XFree(children);
+    }
+    ASSERT_NE(question, 0u) << "no question about a new design";
+    Screenshot(x, "6-new-design-question");
+    Key(x, frame, XK_n);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // Open lists the saved design: the file list, its first file, Enter.
+    CtrlKey(x, frame, XK_o);
+    ASSERT_TRUE(WaitForName(x, "Open", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (KeySym key : {XK_Tab, XK_Down}) {
+        Key(x, frame, key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    Screenshot(x, "7-open");
+    Key(x, frame, XK_Return);
+    EXPECT_TRUE(WaitForName(x, "Carvette - [Design1.ZOB]", true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Screenshot(x, "8-reopened");
+
+    CtrlKey(x, frame, XK_q);
+    ASSERT_TRUE(WaitForName(x, "Exit & Return to Housmere", true));
+    Key(x, frame, XK_n);
+    EXPECT_TRUE(EndsCleanly(&program)) << "Moldrix did not end cleanly";
+    XCloseDisplay(x);
+    EXPECT_EQ(std::system(("rm -rf " + data).c_str()), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the locale pins the paper (Letter for en_US, A4 for de_DE, both at 300 dpi).
 #include "printmgr/print_manager.h"
 #include "printmgr/bmp_files.h"
+#include "printmgr/pdf_files.h"
 
 #include "platform/internal/testing.h"
 #include "platform/internal/wm.h"
@@ -23,6 +24,9 @@
 namespace {
 
 using bmp::Rgb;
+using pdf::PdfInfoField;
+using pdf::Picture;
+using pdf::RenderPage;
 
 const Rgb kBlue = {0, 0, 255}, kRed = {255, 0, 0}, kWhite = {255, 255, 255};
 
@@ -73,58 +77,6 @@ void QueuePrintToPdf(int copies) {
         for (char c : std::to_string(copies)) QueueKey(WORD(c));
     }
     QueuePress(VK_RETURN);
-}
-
-std::string Capture(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-    return out;
-}
-
-// One field of pdfinfo's report, blanks trimmed.
-std::string PdfInfoField(const std::string& pdf, const std::string& field) {
-    std::string info = Capture("pdfinfo '" + pdf + "' 2>&1");
-    size_t at = info.find("\n" + field + ":");
-    if (info.compare(0, field.size() + 1, field + ":") == 0) at = 0;
-    else if (at != std::string::npos) ++at;
-    else return "<" + info + ">";
-    size_t start = info.find_first_not_of(' ', at + field.size() + 1);
-    return info.substr(start, info.find('\n', start) - start);
-}
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    Rgb At(int x, int y) const {
-        const uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-// One page as pdftoppm renders it at 300 dpi, one pixel per printer pixel.
-Picture RenderPage(const std::string& pdf, int page) {
-    Picture pic;
-    const std::string prefix = pdf + "-page";
-    std::string n = std::to_string(page);
-    if (std::system(("pdftoppm -r 300 -f " + n + " -l " + n + " -singlefile '" + pdf + "' '" + prefix + "'").c_str()) !=
-        0)
-        return pic;
-    FILE* f = std::fopen((prefix + ".ppm").c_str(), "rb");
-    if (!f) return pic;
-    int maxValue = 0;
-    if (std::fscanf(f, "P6 %d %d %d", &pic.width, &pic.height, &maxValue) == 3 && maxValue == 255 &&
-        std::fgetc(f) != EOF) {
-        pic.rgb.resize(size_t(pic.width) * size_t(pic.height) * 3);
-        if (std::fread(pic.rgb.data(), 1, pic.rgb.size(), f) != pic.rgb.size()) pic.rgb.clear();
-    }
-    std::fclose(f);
-    std::remove((prefix + ".ppm").c_str());
-    if (pic.rgb.empty()) pic.width = pic.height = 0;
-    return pic;
 }
 
 // Which of blue, red and white a rendered pixel is nearest: the renderer blends
@@ -245,7 +197,7 @@ TEST_F(PrintManager, PrintsTheImageScaledAndCentredOnThePaperOfTheLocale) {
         EXPECT_EQ(Run(), 0);
         EXPECT_TRUE(Boxes().empty());
         EXPECT_EQ(PdfInfoField(pdf, "Pages"), "1");
-        Picture page = RenderPage(pdf, 1);
+        Picture page = RenderPage(pdf, 1, 300);
         ASSERT_EQ(page.width, c.pageWidth);
         ASSERT_EQ(page.height, c.pageHeight);
         ExpectImageAt(page, c.at);
@@ -259,7 +211,7 @@ TEST_F(PrintManager, ThreeCopiesAreThreePagesOfOneJobNamed3DView) {
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(PdfInfoField(pdf, "Pages"), "3");
     EXPECT_EQ(PdfInfoField(pdf, "Title"), "3D View");
-    ExpectImageAt(RenderPage(pdf, 3), {0, 694, 2550, 1912});
+    ExpectImageAt(RenderPage(pdf, 3, 300), {0, 694, 2550, 1912});
 
     // The print dialog without owner, collated, without the selection; the
     // program's own window never shown.

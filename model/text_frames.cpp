@@ -23,16 +23,27 @@ int32_t RoundToInt(double v) { return RoundHalfUpToInt(v); }
 
 const DesignSettings* Settings() { return gActiveDocument ? gActiveDocument->settings : nullptr; }
 
+// Window places and sizes travel as 16-bit halves of WM_MOVE and WM_SIZE; a
+// frame box from file values is held to that range, so its sizes cannot overflow.
+constexpr int32_t kWindowCoordinateMin = -32768;
+constexpr int32_t kWindowCoordinateMax = 32767;
+
+int32_t RoundToWindowCoordinate(float v) {
+    return std::clamp(RoundToInt(v), kWindowCoordinateMin, kWindowCoordinateMax);
+}
+
 // The edit's font as a LOGFONT; false without one.
 bool GetEditLogFont(HWND edit, LOGFONT* logFont) {
     HFONT font = reinterpret_cast<HFONT>(SendMessage(edit, WM_GETFONT, 0, 0));
     return font && GetObject(font, sizeof *logFont, logFont) == static_cast<int>(sizeof *logFont);
 }
 
-// The 2D box rounded, grown by grow (negative shrinks).
+// The 2D box rounded, grown by grow (negative shrinks). Held to what a window
+// can have, so sizes and centres taken from it cannot overflow.
 RECT RoundedBounds2D(const ObjectRecord* object, int32_t grow) {
-    RECT r = {RoundToInt(object->bounds2D[1]), RoundToInt(object->bounds2D[0]),
-              RoundToInt(object->bounds2D[3]), RoundToInt(object->bounds2D[2])};
+    RECT r = {RoundToWindowCoordinate(object->bounds2D[1]), RoundToWindowCoordinate(object->bounds2D[0]),
+              RoundToWindowCoordinate(object->bounds2D[3]), RoundToWindowCoordinate(object->bounds2D[2])};
+    grow = std::clamp(grow, kWindowCoordinateMin, kWindowCoordinateMax);
     InflateRect(&r, grow, grow);
     return r;
 }
@@ -69,15 +80,6 @@ void PlaneAxes(int16_t plane, int* s, int* t) {
 }
 
 std::string gContentText;  // text handed to the writer, valid until the next call
-
-// Window places and sizes travel as 16-bit halves of WM_MOVE and WM_SIZE; a
-// frame box from file values is held to that range, so its sizes cannot overflow.
-constexpr int32_t kWindowCoordinateMin = -32768;
-constexpr int32_t kWindowCoordinateMax = 32767;
-
-int32_t RoundToWindowCoordinate(float v) {
-    return std::clamp(RoundToInt(v), kWindowCoordinateMin, kWindowCoordinateMax);
-}
 
 }  // namespace
 

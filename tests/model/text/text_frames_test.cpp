@@ -296,6 +296,27 @@ TEST_F(TextFrameDrawTest, LinesAreAlignedAsTheEditOnEveryOutput) {
     }
 }
 
+TEST_F(TextFrameDrawTest, FarPointsFromAFileGiveTheEditASizeAWindowCanHave) {
+    ObjectRecord* frame = Frame("far", TextAlignCentre);
+    ASSERT_NE(frame, nullptr);
+    const float far[4][2] = {{-3e9f, -3e9f}, {3e9f, -3e9f}, {3e9f, 3e9f}, {-3e9f, 3e9f}};
+    int i = 0;
+    for (PointRecord* p : Points(frame)) {
+        p->position[0] = far[i][0];
+        p->position[1] = far[i][1];
+        ++i;
+    }
+    DrawTextFrame(memory, Edit(frame), frame);
+    RECT r;
+    GetWindowRect(Edit(frame), &r);
+    EXPECT_LE(r.right - r.left, 65535);
+    EXPECT_LE(r.bottom - r.top, 65535);
+    AutoSizeTextFrame(frame);
+    SendMessage(Edit(frame), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+    EXPECT_LE(r.right - r.left, 65535);
+    FreeObject(frame);
+}
+
 TEST_F(TextFrameDrawTest, ZoomedDrawingBorrowsAScaledFontAndGivesTheEditItsOwnBack) {
     ObjectRecord* frame = Frame("MMMM\r\nMMMM", TextAlignLeft, {10, 10, 190, 60});
     ASSERT_NE(frame, nullptr);

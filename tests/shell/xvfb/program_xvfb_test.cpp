@@ -264,6 +264,14 @@ void Screenshot(Display* x, const std::string& name) {
     PlatformWriteSurfacePng(surface, (folder + "/" + name + ".png").c_str());
 }
 
+// Waits for the window of that name, lets it paint and takes the screenshot.
+bool ShownAs(Display* x, const char* name, const std::string& shot) {
+    if (!WaitForName(x, name, true)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Screenshot(x, shot);
+    return true;
+}
+
 // The file commands as a user meets them, in a copy of the data folder.
 TEST(ProgramOnX, SavesClosesAndReopensADesign) {
     const std::string binary = BuildDir() + "/Moldrix";
@@ -288,19 +296,13 @@ TEST(ProgramOnX, SavesClosesAndReopensADesign) {
 
     // An empty, untitled design in the frame.
     XWindowAttributes a;
-    ASSERT_TRUE(WaitForName(x, "Carvette - []", true));
+    ASSERT_TRUE(ShownAs(x, "Carvette - []", "1-empty-design"));
     Window frame = FindWindow(x, "Carvette - []", &a);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
-    Screenshot(x, "1-empty-design");
     CtrlKey(x, frame, XK_s);
-    ASSERT_TRUE(WaitForName(x, "Save As", true));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Screenshot(x, "2-save-as");
+    ASSERT_TRUE(ShownAs(x, "Save As", "2-save-as"));
     Key(x, frame, XK_Return);
-    ASSERT_TRUE(WaitForName(x, "Carvette - [Design1.ZOB]", true));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Screenshot(x, "3-saved");
+    ASSERT_TRUE(ShownAs(x, "Carvette - [Design1.ZOB]", "3-saved"));
     const std::string saved = data + "/Design1.ZOB";
     ASSERT_EQ(access(saved.c_str(), R_OK), 0);
     if (access(zobdump.c_str(), X_OK) == 0) {
@@ -309,13 +311,9 @@ TEST(ProgramOnX, SavesClosesAndReopensADesign) {
 
     // Close asks, titled with the design's caption; No leaves no design.
     CtrlKey(x, frame, XK_w);
-    ASSERT_TRUE(WaitForName(x, "Design1.ZOB", true));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Screenshot(x, "4-close-question");
+    ASSERT_TRUE(ShownAs(x, "Design1.ZOB", "4-close-question"));
     Key(x, frame, XK_n);
-    ASSERT_TRUE(WaitForName(x, "Carvette", true));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Screenshot(x, "5-no-design");
+    ASSERT_TRUE(ShownAs(x, "Carvette", "5-no-design"));
     // A design command now offers a new design.
     CtrlKey(x, frame, XK_a);
     ASSERT_TRUE(WaitForName(x, "Carvette", true));
@@ -346,9 +344,7 @@ TEST(ProgramOnX, SavesClosesAndReopensADesign) {
     }
     Screenshot(x, "7-open");
     Key(x, frame, XK_Return);
-    EXPECT_TRUE(WaitForName(x, "Carvette - [Design1.ZOB]", true));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Screenshot(x, "8-reopened");
+    EXPECT_TRUE(ShownAs(x, "Carvette - [Design1.ZOB]", "8-reopened"));
 
     CtrlKey(x, frame, XK_q);
     ASSERT_TRUE(WaitForName(x, "Exit & Return to Housmere", true));

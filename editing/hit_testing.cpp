@@ -1,0 +1,296 @@
+#include "editing/hit_testing.h"
+
+#include <initializer_list>
+
+#include "editing/rect_selection.h"
+#include "editing/segments.h"
+#include "editing/wire_frame.h"
+#include "model/bounds.h"
+#include "model/camera.h"
+#include "model/document.h"
+#include "model/geometry.h"
+#include "model/selection.h"
+#include "model/window_wrappers.h"
+
+namespace {
+
+constexpr float kPixelLimit = 32767.0f;
+
+// A rectangle of logical pixels; the press is inside when left <= x < right
+// and top <= y < bottom.
+struct PixelRect {
+    int32_t left, top, right, bottom;
+
+    // Grown by h - 1 on every side, then widened by (dx, dy).
+    void Grow(int16_t h, int16_t dx, int16_t dy) {
+        left -= h - 1, top -= h - 1, right += h - 1, bottom += h - 1;
+        left += dx, top += dy, right -= dx, bottom -= dy;
+    }
+    bool Holds(const HitRecord* hit) const {
+        return hit->pixelX >= left && hit->pixelX < right && hit->pixelY >= top &&
+               hit->pixelY < bottom;
+    }
+};
+
+bool IsWholeBoxType(uint16_t type) {
+    return type == ObjTextFrame || type == ObjDimensionLabel || type == 301 || type == ObjPicture ||
+           type == ObjType15;
+}
+
+bool TypeAllowed(uint16_t type, const uint16_t* filter, uint16_t count) {
+    if (!filter || count < 1) return true;
+    for (uint16_t i = 0; i < count; ++i)
+        if (filter[i] == type) return true;
+    return false;
+}
+
+// The point count steps on from p, or null past the end of the list.
+PointRecord* Advance(PointRecord* p, uint32_t steps) {
+    for (uint32_t i = 0; p && i < steps; ++i) p = p->next;
+    return p;
+}
+
+void StoreVertexHit(HitRecord* hit, ObjectRecord* object, PointRecord* p) {
+    hit->vertexHit = 1;
+    hit->point = p;
+    hit->object = object;
+    hit->hitX = p->position[0];
+    hit->hitY = p->position[1];
+    hit->hitZ = p->position[2];
+}
+
+// Outline rows joined point by point: the first row's own segments only
+// with the second, every row's segments and the connecting segments down to
+// the next row. The walk stops at the end of the point list.
+bool HitTestOutlineRows(ObjectRecord* object, HitRecord* hit, uint32_t rows, int16_t dx,
+                        int16_t dy) {
+    const uint32_t n = object->pointCount / rows;
+    if (n == 0) return false;
+    PointRecord* rowA = object->firstPoint;
+    for (uint32_t r = 0; r + 1 < rows && rowA; ++r) {
+        PointRecord* rowB = Advance(rowA, n);
+        if (!rowB) return false;
+        PointRecord* a = rowA;
+        PointRecord* b = rowB;
+        for (uint32_t i = 1; i < n; ++i) {
+            PointRecord* a1 = a->next;
+            PointRecord* b1 = b->next;
+            if (!a1 || !b1) return false;
+            if (r == 0 && HitTestCurveHandles(object, a, a1, hit, dx, dy)) return true;
+            if (HitTestCurveHandles(object, b, b1, hit, dx, dy)) return true;
+            if (HitTestCurveHandles(object, a, b, hit, dx, dy)) return true;
+            a = a1, b = b1;
+        }
+        if (object->closed) {
+            if (r == 0 && HitTestCurveHandles(object, a, rowA, hit, dx, dy)) return true;
+            if (HitTestCurveHandles(object, b, rowB, hit, dx, dy)) return true;
+        }
+        if (HitTestCurveHandles(object, a, b, hit, dx, dy)) return true;
+        rowA = rowB;
+    }
+    return false;
+}
+
+}  // namespace
+
+int16_t GetHandleSize() {
+    if (!gActiveDocument || !gActiveDocument->settings) return 5;
+    const int16_t h = gActiveDocument->settings->handleSize;
+    return h < 2 ? 2 : h;
+}
+
+int16_t ClampedPixel(float v) {
+    if (v != v) return 0;
+    if (v > kPixelLimit) v = kPixelLimit;
+    if (v < -kPixelLimit) v = -kPixelLimit;
+    return static_cast<int16_t>(static_cast<double>(v) + 0.5);
+}
+
+void ProjectModelPoint(float* x, float* y, float* z) {
+    ProjectPoint(x, y, z, gViewTrig[kTrigCosTilt], gViewTrig[kTrigSinTilt], gViewTrig[kTrigCosTurn],
+                 gViewTrig[kTrigSinTurn], gViewCentre[0], gViewCentre[1], gViewCentre[2], 1);
+    if (gPerspectiveOn) ApplyPerspective(x, y, z, gPerspectiveDistance, 0, 0, 0);
+}
+
+void BoxCorner(const float box[6], int n, float out[3]) {
+    const int i = (n - 1) & 7;
+    const bool maxX = i == 1 || i == 2 || i == 5 || i == 6;
+    const bool maxY = (i & 3) >= 2;
+    out[0] = maxX ? box[4] : box[1];
+    out[1] = maxY ? box[3] : box[0];
+    out[2] = i >= 4 ? box[5] : box[2];
+}
+
+bool HitTestPoint(float x, float y, float z, const HitRecord* hit) {
+    if (!hit) return false;
+    ProjectModelPoint(&x, &y, &z);
+    const int32_t px = ClampedPixel(x), py = ClampedPixel(y);
+    return PixelRect{px - 3, py - 3, px + 3, py + 3}.Holds(hit);
+}
+
+bool HitTestCurveSegment(PointRecord* a, PointRecord* b, HitRecord* hit, int16_t dx, int16_t dy) {
+    if (!a || !b || !hit) return false;
+    const bool haveSettings = gActiveDocument && gActiveDocument->settings;
+    const int samples = haveSettings ? 2 * GetCurveSteps() : 10;
+    const int16_t h = GetHandleSize();
+
+    const float xs[4] = {a->position[0], a->outTangent[0], b->inTangent[0], b->position[0]};
+    const float ys[4] = {a->position[1], a->outTangent[1], b->inTangent[1], b->position[1]};
+    const float zs[4] = {a->position[2], a->outTangent[2], b->inTangent[2], b->position[2]};
+    RECT coarse;
+    ComputeProjectedBounds(xs, ys, zs, &coarse);
+    PixelRect box{coarse.left, coarse.top, coarse.right, coarse.bottom};
+    box.Grow(h, dx, dy);
+    if (!box.Holds(hit)) return false;
+
+    float coeff[3][4];
+    for (int axis = 0; axis < 3; ++axis)
+        ComputeHermiteCoefficients(a->position[axis], a->outTangent[axis], b->position[axis],
+                                   b->inTangent[axis], &coeff[axis][0], &coeff[axis][1],
+                                   &coeff[axis][2], &coeff[axis][3]);
+    float before[3] = {0, 0, 0}, tBefore = 0.0f;
+    for (int i = 0; i <= samples; ++i) {
+        const float t = static_cast<float>(static_cast<double>(i) / samples);
+        const float t2 = static_cast<float>(static_cast<double>(t) * t);
+        const float t3 = static_cast<float>(static_cast<double>(t2) * t);
+        float model[3], view[3];
+        for (int axis = 0; axis < 3; ++axis)
+            model[axis] = view[axis] = EvaluateCubic(coeff[axis][0], coeff[axis][1], coeff[axis][2],
+                                                     coeff[axis][3], t, t2, t3);
+        ProjectModelPoint(&view[0], &view[1], &view[2]);
+        for (float& v : view) v = v > kPixelLimit ? kPixelLimit : v < -kPixelLimit ? -kPixelLimit : v;
+        if (i > 0) {
+            RECT span;
+            MakeRectFromPoints(ClampedPixel(before[0]), ClampedPixel(before[1]), ClampedPixel(view[0]),
+                               ClampedPixel(view[1]), &span);
+            PixelRect rect{span.left, span.top, span.right, span.bottom};
+            rect.Grow(h, dx, dy);
+            if (rect.Holds(hit)) {
+                for (int k = 0; k < 3; ++k) {
+                    hit->sampleBefore[k] = before[k];
+                    hit->sampleAfter[k] = view[k];
+                }
+                hit->tBefore = tBefore;
+                hit->tAfter = t;
+                hit->hitX = model[0];
+                hit->hitY = model[1];
+                hit->hitZ = model[2];
+                return true;
+            }
+        }
+        for (int k = 0; k < 3; ++k) before[k] = view[k];
+        tBefore = t;
+    }
+    return false;
+}
+
+bool HitTestCurveHandles(ObjectRecord* object, PointRecord* a, PointRecord* b, HitRecord* hit,
+                         int16_t dx, int16_t dy) {
+    if (!HitTestCurveSegment(a, b, hit, dx, dy)) return false;
+    for (PointRecord* end : {a, b}) {
+        if (!HitTestPointHandle(end, hit, dx, dy)) continue;
+        if (!end->selectable) return false;
+        StoreVertexHit(hit, object, end);
+        return true;
+    }
+    if (!a->selectable && !b->selectable) return false;
+    hit->edgeHit = 1;
+    hit->point = a;
+    hit->secondPoint = b;
+    hit->object = object;
+    return true;
+}
+
+bool HitTestObjectOutline(ObjectRecord* object, HitRecord* hit) {
+    if (!object || !hit) return false;
+    int16_t dx = 0, dy = 0;
+    GetHalfWidthOffset(GetObjectLineWidth(object, 0), &dx, &dy);
+    // Ovals, lines and multigons keep an outline count of 0: one outline, as
+    // the wire frame draws them.
+    const uint32_t rows = object->outlineCount;
+    if (rows > 1) return HitTestOutlineRows(object, hit, rows, dx, dy);
+    PointRecord* last = nullptr;
+    for (PointRecord* p = object->firstPoint; p; p = p->next) {
+        if (p->next && HitTestCurveHandles(object, p, p->next, hit, dx, dy)) return true;
+        last = p;
+    }
+    return object->closed && last && HitTestCurveHandles(object, last, object->firstPoint, hit, dx, dy);
+}
+
+bool HitTestObjectPoints(ObjectRecord* object, HitRecord* hit, uint8_t selectedOnly,
+                         const uint16_t* typeFilter, uint16_t filterCount) {
+    if (!object || !hit || !gActiveDocument) return false;
+    if (TypeAllowed(object->type, typeFilter, filterCount) &&
+        (!selectedOnly || IsObjectSelected(object))) {
+        float box[4];
+        SeedBox2D(box);
+        AccumulateObjectProjectedBounds(object, 0, box, 0);
+        PixelRect screen{ClampedPixel(box[1]), ClampedPixel(box[0]), ClampedPixel(box[3]),
+                         ClampedPixel(box[2])};
+        screen.Grow(GetHandleSize(), 0, 0);
+        if (screen.Holds(hit)) {
+            if (IsWholeBoxType(object->type)) {
+                hit->vertexHit = 1;
+                hit->point = object->firstPoint;
+                hit->object = object;
+                return true;
+            }
+            if (HitTestObjectOutline(object, hit)) return true;
+        }
+    }
+    if (object->type == ObjDoor || object->type == ObjWindow) {
+        const auto* opening = static_cast<const OpeningRecord*>(object->typeData);
+        for (ObjectRecord* part = opening ? opening->parts : nullptr; part; part = part->next) {
+            if (!HitTestObjectPoints(part, hit, selectedOnly, typeFilter, filterCount)) continue;
+            PointRecord* first = object->firstPoint;
+            if (first && first->next) {
+                hit->hit = 1;
+                hit->edgeHit = 1;
+                hit->point = first;
+                hit->secondPoint = first->next;
+                hit->object = object;
+            }
+            return true;
+        }
+        return false;
+    }
+    for (ObjectRecord* child = object->firstChild; child; child = child->next)
+        if (HitTestObjectPoints(child, hit, selectedOnly, typeFilter, filterCount)) return true;
+    return false;
+}
+
+bool HitTestLayerObjects(LayerRecord* layer, HitRecord* hit, uint8_t selectedOnly,
+                         const uint16_t* typeFilter, uint16_t filterCount) {
+    if (!layer || !hit || !layer->visible || !layer->selectable || !layer->firstObject) return false;
+    ObjectRecord* object = layer->firstObject;
+    while (object->next) object = object->next;
+    const bool objectMode = !IsPointSelectionMode();
+    for (; object; object = object->prev) {
+        if (objectMode && IsObjectSelected(object)) {
+            for (int corner = 1; corner <= 8; ++corner) {
+                float c[3];
+                BoxCorner(object->bounds3D, corner, c);
+                if (!HitTestPoint(c[0], c[1], c[2], hit)) continue;
+                hit->boxHandleHit = 1;
+                hit->handle = static_cast<int16_t>(corner);
+                hit->object = object;
+                hit->hitX = c[0];
+                hit->hitY = c[1];
+                hit->hitZ = c[2];
+                return true;
+            }
+            if (selectedOnly) continue;
+        }
+        if (HitTestObjectPoints(object, hit, selectedOnly, typeFilter, filterCount)) return true;
+    }
+    return false;
+}
+
+bool HitTestObjects(LayerRecord* layer, HitRecord* hit, uint8_t selectedOnly,
+                    const uint16_t* typeFilter, uint16_t filterCount) {
+    if (!layer) return false;
+    while (layer->next) layer = layer->next;
+    for (; layer; layer = layer->prev)
+        if (HitTestLayerObjects(layer, hit, selectedOnly, typeFilter, filterCount)) return true;
+    return false;
+}

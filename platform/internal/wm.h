@@ -123,6 +123,8 @@ struct PlatformNonClientHooks {
     // WM_SYSCOMMAND reaching the default handling (SC_KEYMENU for the menu bar,
     // with the character in lParam, 0 for Alt or F10 alone); return true when handled.
     bool (*sysCommand)(HWND hwnd, WPARAM command, LPARAM lParam) = nullptr;
+    // A window is being freed: release what the UI code keeps for it (its system menu).
+    void (*windowFreed)(HWND hwnd) = nullptr;
 };
 extern PlatformNonClientHooks gPlatformNonClientHooks;
 

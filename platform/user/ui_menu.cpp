@@ -790,12 +790,29 @@ void UiDrawMnemonicText(HDC hdc, int x, int y, const std::string& text, bool gra
     }
 }
 
+namespace {
+
+// The system menus handed out, one per window, freed with their window.
+std::vector<std::pair<HWND, HMENU>> gSystemMenus;
+
+void FreeSystemMenu(HWND hwnd) {
+    for (auto it = gSystemMenus.begin(); it != gSystemMenus.end(); ++it)
+        if (it->first == hwnd) {
+            if (UiValidMenu(it->second)) DestroyMenuTree(it->second);
+            gSystemMenus.erase(it);
+            return;
+        }
+}
+
+}  // namespace
+
 void UiRegisterMenuClass() {
     UiRegisterLayerClass(kMenuClass, MenuWindowProc, CS_SAVEBITS, IDC_ARROW);
 }
 
 void UiInstallMenuHooks() {
     gPlatformNonClientHooks.menuBarHeight = MenuBarHeight;
+    gPlatformNonClientHooks.windowFreed = FreeSystemMenu;
     PlatformAddMessageFilter(MenuKeyFilter);
     if (!gMenuAgent) gMenuAgent = CreateWindowEx(0, kMenuClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
 }
@@ -1026,10 +1043,9 @@ BOOL WINAPI DrawMenuBar(HWND hwnd) {
 
 HMENU WINAPI GetSystemMenu(HWND hwnd, BOOL revert) {
     if (!PlatformIsWindow(hwnd)) return nullptr;
-    static std::vector<std::pair<HWND, HMENU>> menus;
+    std::vector<std::pair<HWND, HMENU>>& menus = gSystemMenus;
     for (auto it = menus.begin(); it != menus.end();) {
-        if (!PlatformIsWindow(it->first) || !UiValidMenu(it->second)) {
-            if (UiValidMenu(it->second)) DestroyMenuTree(it->second);
+        if (!UiValidMenu(it->second)) {
             it = menus.erase(it);
         } else {
             ++it;

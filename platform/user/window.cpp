@@ -83,6 +83,7 @@ void FreeWindow(HWND hwnd) {
     for (HWND c : kids)
         if (WmValid(c)) FreeWindow(c);
     WmSend(hwnd, WM_NCDESTROY, 0, 0);
+    if (gPlatformNonClientHooks.windowFreed) gPlatformNonClientHooks.windowFreed(hwnd);
     PlatformForgetWindowDCs(hwnd);
     WmRemoveWindowMessages(hwnd);
     WmForgetPaint(hwnd);

@@ -143,6 +143,18 @@ TEST_F(MdiTest, ChildIdsStayUniqueWhenChildrenCloseOutOfOrder) {
     EXPECT_EQ(Active(), b);
 }
 
+TEST_F(MdiTest, SystemMenuGoesWithItsChild) {
+    HWND a = Create("A", 0x11CF0001);
+    HWND b = Create("B", WS_VISIBLE | WS_OVERLAPPEDWINDOW);
+    HMENU menuA = GetSystemMenu(a, FALSE), menuB = GetSystemMenu(b, FALSE);
+    ASSERT_TRUE(IsMenu(menuA) && IsMenu(menuB));
+    SendMessage(gClient, WM_MDIDESTROY, WPARAM(a), 0);
+    EXPECT_FALSE(IsMenu(menuA));
+    DestroyWindow(b);
+    EXPECT_FALSE(IsMenu(menuB));
+    EXPECT_EQ(GetMenuItemCount(bar), 6);
+}
+
 TEST_F(MdiTest, MaximisedChildAddsFourMenuItemsAndItsTitle) {
     ASSERT_EQ(GetMenuItemCount(bar), 6);
     HWND a = Create("Part1", 0x11CF0001);  // the documents' style: visible, maximised

@@ -106,9 +106,10 @@ void DrawFragmentGL(HDC, FaceNode* node, FaceFragment* fragment, const uint16_t 
     const bool blend = node->kind == NodeCurvedPatch && fragment->owner &&
                        fragment->owner == gLastOwner;
     const float d = gPerspectiveDistance;
+    const int32_t count = fragment->vertices ? fragment->vertexCount : 0;
     glBegin(GL_POLYGON);
     glNormal3f(fragment->planeA, fragment->planeB, fragment->planeC);
-    for (int32_t k = 0; k < fragment->vertexCount; ++k) {
+    for (int32_t k = 0; k < count; ++k) {
         const FaceVertex& v = fragment->vertices[k];
         if (edgeFlags) {
             SendColour(base);

@@ -119,7 +119,9 @@ TEST_F(TessellationTest, CrossingOrCoincidentCornersFallBackToEarClipping) {
         for (const auto& e : census.visible) EXPECT_TRUE(outline.count(e)) << c.what << " " << e.first << "-" << e.second;
         // A diagonal from the repeated corner looks like an outline edge.
         for (const auto& e : census.hidden) {
-            if (c.distinct) EXPECT_FALSE(outline.count(e)) << c.what << " " << e.first << "-" << e.second;
+            if (c.distinct) {
+                EXPECT_FALSE(outline.count(e)) << c.what << " " << e.first << "-" << e.second;
+            }
         }
         EXPECT_EQ(census.markers, (std::set<int16_t>{0, 1})) << c.what;
         FreeFaceNodeChain(gFaceList);

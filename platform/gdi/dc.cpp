@@ -44,15 +44,11 @@ HDC NewWindowDC(HWND hwnd, bool whole) {
 
 }  // namespace
 
-namespace {
-// The DC last found live: calls come in runs on one DC.
-HDC gLastLiveDC = nullptr;
-}  // namespace
+HDC gGdiLastLiveDC = nullptr;
 
-HDC GdiDcOf(HDC h) {
-    if (h && h == gLastLiveDC) return h;
+HDC GdiFindLiveDC(HDC h) {
     if (!h || !LiveDCs().count(h)) return nullptr;
-    gLastLiveDC = h;
+    gGdiLastLiveDC = h;
     return h;
 }
 
@@ -83,18 +79,13 @@ void GdiFreeDC(HDC dc) {
     UnrefState(dc->state);
     for (GdiState& s : dc->saved) UnrefState(s);
     LiveDCs().erase(dc);
-    if (gLastLiveDC == dc) gLastLiveDC = nullptr;
+    if (gGdiLastLiveDC == dc) gGdiLastLiveDC = nullptr;
     for (auto it = OwnDCs().begin(); it != OwnDCs().end(); ++it)
         if (it->second == dc) {
             OwnDCs().erase(it);
             break;
         }
     delete dc;
-}
-
-POINT GdiToDevice(HDC dc, int x, int y) {
-    const GdiState& s = dc->state;
-    return POINT{x - s.windowOrg.x + s.viewportOrg.x, y - s.windowOrg.y + s.viewportOrg.y};
 }
 
 namespace {
@@ -111,7 +102,7 @@ void ClipTo(GdiTarget* t, const RECT& r) {
 
 }  // namespace
 
-bool GdiBeginDraw(HDC dc, GdiTarget* t) {
+bool GdiBeginAnyDraw(HDC dc, GdiTarget* t) {
     t->surface = nullptr;
     t->origin = POINT{0, 0};
     t->clip.clear();

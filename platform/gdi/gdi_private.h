@@ -143,13 +143,38 @@ struct HDC__ {
     GdiTarget lineTarget;  // reused by the line calls, so they allocate nothing once warm
 };
 
-HDC GdiDcOf(HDC h);  // null unless h is a live DC
+// Null unless h is a live DC. The DC last found live is checked first, as
+// drawing calls come in runs on one DC.
+extern HDC gGdiLastLiveDC;
+HDC GdiFindLiveDC(HDC h);
+inline HDC GdiDcOf(HDC h) {
+    return h && h == gGdiLastLiveDC ? h : GdiFindLiveDC(h);
+}
 HDC GdiNewDC(GdiDcKind kind);
 void GdiFreeDC(HDC dc);
 void GdiSelectDefaults(HDC dc);
-bool GdiBeginDraw(HDC dc, GdiTarget* t);
+// Fills in where the DC's drawing lands now; false when it has no pixels.
+bool GdiBeginAnyDraw(HDC dc, GdiTarget* t);
+inline bool GdiBeginDraw(HDC dc, GdiTarget* t) {
+    GdiObject* b = dc->state.bitmap;
+    if (dc->kind != GdiDcKind::Memory || dc->state.hasClip || !b || !b->surface.pixels) return GdiBeginAnyDraw(dc, t);
+    // The common case: the whole of a memory DC's bitmap.
+    const RECT whole{0, 0, b->surface.width, b->surface.height};
+    t->surface = &b->surface;
+    t->origin = POINT{0, 0};
+    if (t->clip.size() == 1) t->clip[0] = whole;
+    else t->clip.assign(1, whole);
+    t->bounds = whole;
+    t->mono = b->bitsPixel == 1;
+    t->window = false;
+    t->changed = RECT{0, 0, 0, 0};
+    return true;
+}
 void GdiEndDraw(HDC dc, GdiTarget* t);
-POINT GdiToDevice(HDC dc, int x, int y);
+inline POINT GdiToDevice(HDC dc, int x, int y) {
+    const GdiState& s = dc->state;
+    return POINT{x - s.windowOrg.x + s.viewportOrg.x, y - s.windowOrg.y + s.viewportOrg.y};
+}
 
 // Spans and shape masks, in device coordinates of the target.
 struct GdiPaint {

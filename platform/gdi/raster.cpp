@@ -208,9 +208,14 @@ struct PixelOp {
     uint32_t keep = 0, flip = 0;
 };
 
+// Bit (2p + d) of the mode index minus one is the result for pen bit p, destination bit d.
 PixelOp PixelOpOf(int rop2, uint32_t colour) {
-    uint32_t flip = GdiRop2(rop2, 0, colour);
-    return PixelOp{GdiRop2(rop2, 0xFFFFFFu, colour) ^ flip, flip};
+    if (rop2 < R2_BLACK || rop2 > R2_WHITE) rop2 = R2_COPYPEN;
+    const uint32_t code = uint32_t(rop2 - 1);
+    const uint32_t p = colour & 0xFFFFFFu, notP = ~colour & 0xFFFFFFu;
+    const uint32_t d0 = ((code & 4) ? p : 0) | ((code & 1) ? notP : 0);  // the results where d is 0
+    const uint32_t d1 = ((code & 8) ? p : 0) | ((code & 2) ? notP : 0);  // and where d is 1
+    return PixelOp{d0 ^ d1, d0};
 }
 
 // How a one-pixel pen paints: its dashes, and the gaps when the background is opaque.
@@ -221,14 +226,34 @@ struct LinePaint {
     bool opaque = false;
 };
 
-LinePaint LinePaintOf(HDC dc, const GdiTarget& t, const GdiPaint& pen, int style) {
-    LinePaint p;
-    p.on = PixelOpOf(pen.rop2, pen.colour);
+// The DC's pen, which is there and one pixel wide, in the given style. The
+// last answer is kept, as lines come in runs with one pen.
+const LinePaint& LinePaintOf(HDC dc, const GdiTarget& t, int style) {
+    static struct {
+        bool valid = false, mono = false;
+        int rop2 = 0, style = 0, bkMode = 0;
+        COLORREF colour = 0, bkColour = 0;
+        LinePaint paint;
+    } last;
+    const GdiState& s = dc->state;
+    if (last.valid && last.rop2 == s.rop2 && last.style == style && last.colour == s.pen->colour && last.mono == t.mono &&
+        last.bkMode == s.bkMode && last.bkColour == s.bkColour)
+        return last.paint;
+    last.valid = true;
+    last.mono = t.mono;
+    last.rop2 = s.rop2;
+    last.style = style;
+    last.bkMode = s.bkMode;
+    last.colour = s.pen->colour;
+    last.bkColour = s.bkColour;
+    LinePaint& p = last.paint;
+    p = LinePaint{};
+    p.on = PixelOpOf(s.rop2, ForTarget(t, s.pen->colour));
     if (style == PS_SOLID) return p;
     p.styled = true;
     p.dashes = DashesOf(style);
-    p.opaque = dc->state.bkMode == OPAQUE;
-    p.gap = PixelOpOf(pen.rop2, ForTarget(t, dc->state.bkColour));
+    p.opaque = s.bkMode == OPAQUE;
+    p.gap = PixelOpOf(s.rop2, ForTarget(t, s.bkColour));
     return p;
 }
 
@@ -240,82 +265,119 @@ int64_t CeilDiv(__int128 a, int64_t b) {  // b > 0; the result is clamped to the
     return int64_t(q);
 }
 
+// How a walk moves through the surface: the offsets of a major and a minor
+// step, and the error term's increment and wrap.
+struct Step {
+    ptrdiff_t major, minor;
+    int64_t add, wrap;
+};
+
+// Paints n > 0 pixels from offset at, the error term starting at rem < wrap.
+template <typename F>
+void Run(uint32_t* px, ptrdiff_t at, int64_t n, int64_t rem, const Step s, F pixel) {
+    int64_t room = s.wrap - 1 - rem;  // how far the error term may rise before a minor step
+    for (;;) {
+        pixel(px[at]);
+        if (--n == 0) break;
+        room -= s.add;
+        const int64_t wrap = room >> 63;  // all ones when the error term wraps
+        room += s.wrap & wrap;
+        at += s.major + (s.minor & wrap);
+    }
+}
+
+// A run with the pen's pixel operation; dash is the dash count at its first pixel.
+inline __attribute__((always_inline)) void PaintRun(uint32_t* px, ptrdiff_t at, int64_t n, int64_t rem, const Step s, const LinePaint& paint, int dash) {
+    if (!paint.styled) {
+        const uint32_t keep = paint.on.keep, flip = paint.on.flip;
+        if (keep == 0) Run(px, at, n, rem, s, [flip](uint32_t& d) { d = flip; });
+        else Run(px, at, n, rem, s, [keep, flip](uint32_t& d) { d = (d & keep) ^ flip; });
+        return;
+    }
+    const Dashes dashes = paint.dashes;
+    const PixelOp on = paint.on, gap = paint.gap;
+    const bool opaque = paint.opaque;
+    Run(px, at, n, rem, s, [dashes, on, gap, opaque, dash](uint32_t& d) mutable {
+        if ((dashes.bits >> dash) & 1) d = (d & on.keep) ^ on.flip;
+        else if (opaque) d = (d & gap.keep) ^ gap.flip;
+        if (++dash == dashes.period) dash = 0;
+    });
+}
+
 // One segment from a to b in surface coordinates, end point left out. Pixel i
 // of the n = major steps lies i steps along the major axis and
 // floor((2 minor i + major) / (2 major)) along the minor one, which is where
-// the error-term walk puts it; each clip rectangle takes the run of steps
-// inside it, written straight into the surface. The dash count runs on from *phase.
+// the error-term walk puts it.
+struct Segment {
+    int64_t ax, ay, bx, by;
+    int64_t major, minor;
+    bool xMajor;
+    int sx, sy;
+    int64_t MinorAt(int64_t i) const { return int64_t((__int128(2 * minor) * i + major) / (2 * major)); }
+    // Pixel i's surface position.
+    int64_t X(int64_t i) const { return ax + sx * (xMajor ? i : MinorAt(i)); }
+    int64_t Y(int64_t i) const { return ay + sy * (xMajor ? MinorAt(i) : i); }
+};
+
+// Only window targets report what changed; a run's first and last pixels bound it.
+void TouchRun(GdiTarget& t, const Segment& g, int64_t first, int64_t last) {
+    if (!t.window) return;
+    t.Touch(int(g.X(first)), int(g.Y(first)));
+    t.Touch(int(g.X(last)), int(g.Y(last)));
+}
+
+// Each clip rectangle takes the run of steps inside it.
+__attribute__((noinline)) void ClippedLine(GdiTarget& t, const Segment& g, const LinePaint& paint, int start) {
+    const bool xMajor = g.xMajor;
+    const int64_t major = g.major, minor = g.minor, twoMajor = 2 * major, twoMinor = 2 * minor;
+    const int64_t pa = xMajor ? g.ax : g.ay, qa = xMajor ? g.ay : g.ax;  // major and minor start
+    const int ps = xMajor ? g.sx : g.sy, qs = xMajor ? g.sy : g.sx;
+    const ptrdiff_t width = t.surface->width;
+    const Step step{xMajor ? g.sx : g.sy * width, xMajor ? g.sy * width : g.sx, twoMinor, twoMajor};
+    for (const RECT& c : t.clip) {
+        int64_t lo = 0, hi = major;
+        const int64_t lo0 = xMajor ? c.left : c.top, hi0 = xMajor ? c.right : c.bottom;   // major range
+        const int64_t qlo0 = xMajor ? c.top : c.left, qhi0 = xMajor ? c.bottom : c.right;  // minor range
+        if (ps > 0) lo = std::max(lo, lo0 - pa), hi = std::min(hi, hi0 - pa);
+        else lo = std::max(lo, pa - hi0 + 1), hi = std::min(hi, pa - lo0 + 1);
+        if (lo >= hi) continue;
+        // Minor offsets k in [kLo, kHi] lie inside; k(i) never decreases.
+        int64_t kLo = qs > 0 ? qlo0 - qa : qa - qhi0 + 1, kHi = qs > 0 ? qhi0 - 1 - qa : qa - qlo0;
+        kLo = std::max<int64_t>(kLo, 0);
+        kHi = std::min(kHi, minor);
+        if (kLo > kHi) continue;
+        if (minor > 0) {
+            lo = std::max(lo, CeilDiv(__int128(twoMajor) * kLo - major, twoMinor));
+            hi = std::min(hi, CeilDiv(__int128(twoMajor) * kHi + major, twoMinor));
+            if (lo >= hi) continue;
+        }
+        const int64_t rem = int64_t((__int128(twoMinor) * lo + major) % twoMajor);
+        const int dash = paint.styled ? int((start + lo) % paint.dashes.period) : 0;
+        PaintRun(t.surface->pixels, ptrdiff_t(g.Y(lo)) * width + ptrdiff_t(g.X(lo)), hi - lo, rem, step, paint, dash);
+        TouchRun(t, g, lo, hi - 1);
+    }
+}
+
+// The dash count runs on from *phase.
 void CosmeticLine(GdiTarget& t, int64_t ax, int64_t ay, int64_t bx, int64_t by, const LinePaint& paint, int* phase) {
     const int64_t adx = bx > ax ? bx - ax : ax - bx, ady = by > ay ? by - ay : ay - by;
     const bool xMajor = adx >= ady;
     const int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
     if (major == 0) return;
-    const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
-    const int64_t pa = xMajor ? ax : ay, qa = xMajor ? ay : ax;  // major and minor start
-    const int ps = xMajor ? sx : sy, qs = xMajor ? sy : sx;
-    const ptrdiff_t width = t.surface->width;
-    const ptrdiff_t majorStep = xMajor ? sx : sy * width, minorStep = xMajor ? sy * width : sx;
-    const int64_t twoMajor = 2 * major, twoMinor = 2 * minor;
     const int start = *phase;
     if (paint.styled) *phase = int((start + major) % paint.dashes.period);
-    const int64_t boxL = std::min(ax, bx), boxR = std::max(ax, bx), boxT = std::min(ay, by), boxB = std::max(ay, by);
-    uint32_t* const px = t.surface->pixels;
-    for (const RECT& c : t.clip) {
-        int64_t lo = 0, hi = major;
-        if (boxL < c.left || boxR >= c.right || boxT < c.top || boxB >= c.bottom) {
-            const int64_t lo0 = xMajor ? c.left : c.top, hi0 = xMajor ? c.right : c.bottom;   // major range
-            const int64_t qlo0 = xMajor ? c.top : c.left, qhi0 = xMajor ? c.bottom : c.right;  // minor range
-            if (ps > 0) lo = std::max(lo, lo0 - pa), hi = std::min(hi, hi0 - pa);
-            else lo = std::max(lo, pa - hi0 + 1), hi = std::min(hi, pa - lo0 + 1);
-            if (lo >= hi) continue;
-            // Minor offsets k in [kLo, kHi] lie inside; k(i) never decreases.
-            int64_t kLo = qs > 0 ? qlo0 - qa : qa - qhi0 + 1, kHi = qs > 0 ? qhi0 - 1 - qa : qa - qlo0;
-            kLo = std::max<int64_t>(kLo, 0);
-            kHi = std::min(kHi, minor);
-            if (kLo > kHi) continue;
-            if (minor > 0) {
-                lo = std::max(lo, CeilDiv(__int128(twoMajor) * kLo - major, twoMinor));
-                hi = std::min(hi, CeilDiv(__int128(twoMajor) * kHi + major, twoMinor));
-                if (lo >= hi) continue;
-            }
-        }
-        const __int128 num = __int128(twoMinor) * lo + major;
-        int64_t k = int64_t(num / twoMajor), rem = int64_t(num % twoMajor);
-        const int64_t x0 = xMajor ? pa + ps * lo : qa + qs * k, y0 = xMajor ? qa + qs * k : pa + ps * lo;
-        ptrdiff_t at = ptrdiff_t(y0) * width + ptrdiff_t(x0);
-        auto run = [&](auto pixel) {
-            for (int64_t n = hi - lo;;) {
-                pixel(px[at]);
-                if (--n == 0) break;
-                at += majorStep;
-                rem += twoMinor;
-                if (rem >= twoMajor) {
-                    rem -= twoMajor;
-                    at += minorStep;
-                    ++k;
-                }
-            }
-        };
-        if (!paint.styled) {
-            const uint32_t keep = paint.on.keep, flip = paint.on.flip;
-            if (keep == 0) run([flip](uint32_t& d) { d = flip; });
-            else run([keep, flip](uint32_t& d) { d = (d & keep) ^ flip; });
-        } else {
-            const Dashes dashes = paint.dashes;
-            int dash = int((start + lo) % dashes.period);
-            const PixelOp on = paint.on, gap = paint.gap;
-            const bool opaque = paint.opaque;
-            run([&](uint32_t& d) {
-                if ((dashes.bits >> dash) & 1) d = (d & on.keep) ^ on.flip;
-                else if (opaque) d = (d & gap.keep) ^ gap.flip;
-                if (++dash == dashes.period) dash = 0;
-            });
-        }
-        // The run's first and last pixels bound it.
-        const int64_t last = hi - 1;
-        t.Touch(int(x0), int(y0));
-        t.Touch(int(xMajor ? pa + ps * last : qa + qs * k), int(xMajor ? qa + qs * k : pa + ps * last));
+    const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+    const RECT& c = t.clip[0];
+    if (t.clip.size() == 1 && ax >= c.left && bx >= c.left && ax < c.right && bx < c.right && ay >= c.top && by >= c.top &&
+        ay < c.bottom && by < c.bottom) {
+        // All of it inside the one rectangle.
+        const ptrdiff_t width = t.surface->width;
+        const Step step{xMajor ? sx : sy * width, xMajor ? sy * width : sx, 2 * minor, 2 * major};
+        PaintRun(t.surface->pixels, ptrdiff_t(ay) * width + ptrdiff_t(ax), major, major, step, paint, start);
+        if (t.window) TouchRun(t, Segment{ax, ay, bx, by, major, minor, xMajor, sx, sy}, 0, major - 1);
+        return;
     }
+    ClippedLine(t, Segment{ax, ay, bx, by, major, minor, xMajor, sx, sy}, paint, start);
 }
 
 void CosmeticMask(Mask& mask, const POINT* pts, int n, bool closed) {
@@ -357,18 +419,18 @@ std::vector<int16_t> PointParams(const POINT* pts, int n) {
 void StrokePath(GdiTarget& t, HDC dc, const POINT* pts, int n, bool closed) {
     PenInfo info = PenOf(dc);
     if (info.none || n < 2) return;
-    GdiPaint pen = GdiPenPaint(dc, t);
     if (!info.wide) {
-        const LinePaint paint = LinePaintOf(dc, t, pen, info.style);
+        const LinePaint& paint = LinePaintOf(dc, t, info.style);
         const int64_t ox = t.origin.x, oy = t.origin.y;
         int phase = 0;
         int segments = closed ? n : n - 1;
         for (int i = 0; i < segments; ++i) {
-            const POINT a = pts[i], b = pts[(i + 1) % n];
+            const POINT a = pts[i], b = pts[i + 1 < n ? i + 1 : 0];
             CosmeticLine(t, a.x + ox, a.y + oy, b.x + ox, b.y + oy, paint, &phase);
         }
         return;
     }
+    GdiPaint pen = GdiPenPaint(dc, t);
     RECT b = BoundsOf(pts, n, info.width + 1);
     Mask mask(b.left, b.top, b.right, b.bottom);
     StrokeWide(mask, pts, n, closed, info.width);

@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang and runs each for a bounded time
 # (default 60 s each). Fails on a crash, leak, hang or sanitizer report.
 #   fuzz/run.sh [seconds] [target ...]
-# Targets: design_reader dib_file bmp_resource profile (default: all).
+# Targets: design_reader dib_file dib_image bmp_resource profile (default: all).
 # FUZZ_SEED=N runs with a fixed seed, so a failure can be reproduced.
 # Each target starts from its folder of fuzz/corpus/; an input that once made
 # a target fail stays in that folder.
@@ -11,12 +11,13 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(design_reader dib_file bmp_resource profile)
+[ ${#targets[@]} -gt 0 ] || targets=(design_reader dib_file dib_image bmp_resource profile)
 
 corpus_of() {
   case "$1" in
     design_reader) echo design ;;
     dib_file | bmp_resource) echo bmp ;;
+    dib_image) echo texture ;;
     profile) echo ini ;;
     *) echo "fuzz/run.sh: unknown target $1" >&2; return 1 ;;
   esac

@@ -129,9 +129,12 @@ void FreeObjectTypeData(ObjectRecord* object) {
     object->typeData = nullptr;
 }
 
+void (*gFaceCacheReleaseHook)(ObjectRecord* object) = nullptr;
+
 void FreeObject(ObjectRecord* object) {
     if (!object) return;
     ForgetUndoObject(object);
+    if (object->faceCache && gFaceCacheReleaseHook) gFaceCacheReleaseHook(object);
     UnlinkObject(object);
     FreeObjectTypeData(object);
     FreeObjectPoints(object);

@@ -464,6 +464,7 @@ extern HitRecord gHitRecord;
 extern uint32_t gUndoPending;
 extern ObjectRecord* gUndoObject;
 extern float gLastRotation;
+inline float& gLastRotateAngle = gLastRotation;
 extern float gLastSkewFrom[3];
 extern float gLastSkewTo[3];
 extern float gLastTransformAnchor[3];
@@ -475,8 +476,17 @@ extern float gSelectionBox[6];
 extern float gReadoutValues[3];
 
 extern DragAnchorRecord gDragAnchor;
-// Eleven f32 in DragRecord order, so that a tool can copy them into one.
-extern float gDragValues[11];
+static_assert(offsetof(DragAnchorRecord, pixelY) == 4 && offsetof(DragAnchorRecord, anchorX) == 8 &&
+                  offsetof(DragAnchorRecord, lastX) == 20,
+              "DragAnchorRecord keeps its pixel and its two points contiguous");
+// The press pixel (x, y) and the world point given with the button-up.
+inline int32_t* const gDragPressPixel = &gDragAnchor.pixelX;
+inline float* const gDragEndPoint = &gDragAnchor.lastX;
+// The drag state: DragRecord's eleven f32 (start, current and centre points,
+// start and current angle) and a spare word, always 0; copied whole.
+constexpr int kDragStateWords = 12;
+extern float gDragValues[kDragStateWords];
+inline float (&gDragState)[kDragStateWords] = gDragValues;
 inline float* const gDragStart = &gDragValues[0];
 inline float* const gDragCurrent = &gDragValues[3];
 inline float* const gDragCentre = &gDragValues[6];
@@ -498,6 +508,9 @@ void FreeObject(ObjectRecord* object);
 // The system's own delete of an object record; the GDI function of the same
 // name takes a GDI handle.
 void DeleteObject(ObjectRecord* object);
+// Called by FreeObject for an object whose faceCache is set, before the
+// record goes: the face lists must forget it. Installed by the renderer.
+extern void (*gFaceCacheReleaseHook)(ObjectRecord* object);
 void GetObjectCenter(ObjectRecord* object, float* x, float* y, float* z);
 // Frees the type data the object owns (as far as this layer knows it) and
 // clears typeData.

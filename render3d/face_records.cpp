@@ -108,14 +108,29 @@ void ComputeFragmentListBounds(const FaceNode* node, float bounds[6]) {
     }
 }
 
+namespace {
+
+// The list appended to last and its last node, so that a list being built
+// grows in constant time; forgotten when either node is freed.
+FaceNode* gAppendHead = nullptr;
+FaceNode* gAppendTail = nullptr;
+
+}  // namespace
+
 FaceNode* AppendFaceNode(FaceNode* node, FaceNode* list) {
     if (!node) return list;
-    if (!list) return node;
-    FaceNode* last = list;
-    while (last->next) last = last->next;
-    last->next = node;
-    node->prev = last;
-    return list;
+    FaceNode* tail = node;
+    while (tail->next) tail = tail->next;
+    FaceNode* head = list ? list : node;
+    if (list) {
+        FaceNode* last = list == gAppendHead && gAppendTail && !gAppendTail->next ? gAppendTail : list;
+        while (last->next) last = last->next;
+        last->next = node;
+        node->prev = last;
+    }
+    gAppendHead = head;
+    gAppendTail = tail;
+    return head;
 }
 
 void FreeFaceFragment(FaceFragment* fragment) {
@@ -134,6 +149,7 @@ void FreeFaceFragmentChain(FaceFragment* first) {
 
 void FreeFaceNode(FaceNode* node) {
     if (!node) return;
+    if (node == gAppendHead || node == gAppendTail) gAppendHead = gAppendTail = nullptr;
     FreeFaceFragmentChain(node->firstFragment);
     if (node->childObjects) {
         for (ObjectRecord** child = node->childObjects; *child; ++child) (*child)->faceCache = nullptr;

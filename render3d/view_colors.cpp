@@ -18,8 +18,11 @@ namespace {
 void ReadColor(const char* section, const uint16_t defaults[3], const char* file,
                uint16_t out[3]) {
     static const char* const kKeys[3] = {"Red", "Green", "Blue"};
-    for (int i = 0; i < 3; ++i)
-        out[i] = static_cast<uint16_t>(GetPrivateProfileInt(section, kKeys[i], defaults[i], file));
+    for (int i = 0; i < 3; ++i) {
+        // Values outside a 16-bit channel are held to its range.
+        const int64_t value = static_cast<int32_t>(GetPrivateProfileInt(section, kKeys[i], defaults[i], file));
+        out[i] = static_cast<uint16_t>(value < 0 ? 0 : value > 65535 ? 65535 : value);
+    }
 }
 
 }  // namespace
@@ -36,8 +39,8 @@ void LoadViewColors() {
     }
 }
 
-void DrawGLGridLine(HDC dc, const float* p1, const float* p2, const uint16_t* color) {
-    if (!dc || !p1 || !p2 || !color) return;
+void DrawGLGridLine(HDC dc, const float* p1, const float* p2, const uint16_t*) {
+    if (!dc || !p1 || !p2) return;
     glColor3f(0.6627451f, 0.6901961f, 0.78431374f);
     glBegin(GL_LINES);
     glVertex3f(p1[0], -p1[1], p1[2]);

@@ -11,8 +11,10 @@
 #include "model/document.h"
 #include "model/output_redirection.h"
 #include "model/units.h"
+#include "render3d/face_builder.h"
 #include "render3d/face_lists.h"
 #include "render3d/render_window.h"
+#include "render3d/shading.h"
 #include "shell/shell_state.h"
 
 uint8_t gPaintingView = 0;
@@ -48,6 +50,7 @@ void PaintDesignView(HDC dc, const RECT* rect, uint32_t flags) {
     GridOffsets(s, s1, s2, &so1, &so2);
     const float extents[4] = {s->extentTop, s->extentLeft, s->extentBottom, s->extentRight};
     const float origin[3] = {s->gridOriginX, s->gridOriginY, s->gridOriginZ};
+    UpdateLightDirection();
     if (s->viewMode != 1 && gRenderWindowEnabled) {
         DrawGridPlane(dc, g1, g2, go1, go2, extents, 1, 2, origin);
         return;
@@ -65,9 +68,8 @@ void PaintDesignView(HDC dc, const RECT* rect, uint32_t flags) {
         DrawLayers(dc, gActiveDocument->firstLayer, rect, flags, nullptr);
         return;
     }
-    // The face painter of the other styles draws nothing yet: the lists are
-    // only released.
     FreeFaceLists();
+    BuildAndDrawFaceList(dc, gActiveDocument->firstLayer, g1, g2, go1, go2, extents, 2, origin, 1, 1);
 }
 
 void RedrawDesignView(const RECT* rect, uint32_t flags) {

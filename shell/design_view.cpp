@@ -5,6 +5,7 @@
 #include "model/camera.h"
 #include "model/layers.h"
 #include "shell/design_view_paint.h"
+#include "shell/keyboard.h"
 
 uint32_t gViewMessage = 0;
 
@@ -52,6 +53,7 @@ LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         case WM_CREATE: CreateView(hwnd); return 0;
         case WM_PAINT: PaintDesignViewMessage(hwnd); return 0;
         case WM_DESTROY: DestroyView(hwnd); break;
+        case WM_KEYDOWN: HandleKeyDown(wParam, lParam); break;
         default: break;
     }
     return DefWindowProc(hwnd, msg, wParam, lParam);

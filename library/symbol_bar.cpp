@@ -3,6 +3,9 @@
 uint16_t gCatalogueKind = 2;
 uint16_t gLibraryTool = 3000;
 uint8_t gSwallowNextClick = 0;
+int32_t gSelectedSymEntry = -1;
+int32_t gCatalogueSelection[3] = {-1, -1, -1};
+int32_t gHoverSymEntry = 0;
 char gSpecialStatusText[256] = "";
 char gSymbolHoverText[256] = "";
 

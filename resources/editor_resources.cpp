@@ -1,4 +1,5 @@
 #include "resources/editor_resources.h"
+#include "resources/dialog_templates.h"
 
 namespace {
 
@@ -166,22 +167,12 @@ const ResourceAccelerators kAccelerators[] = {
     {"MdiAccel", kMdiAccel, sizeof kMdiAccel / sizeof kMdiAccel[0]},
 };
 
-const ResourceDialogItem kSetZoomItems[] = {
-    {"STATIC", "Zoom:", -1, SS_LEFT, 0, 8, 10, 24, 8},
-    {"EDIT", "", 6, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 34, 8, 36, 12},
-    {"STATIC", "%", -1, SS_LEFT, 0, 73, 10, 10, 8},
-    {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 0, 96, 4, 50, 14},
-    {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 0, 96, 22, 50, 14},
-};
-
 constexpr DWORD kModalStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 
 // The splash and About boxes size themselves to the picture when they open.
 const ResourceDialog kDialogs[] = {
     {MAKEINTRESOURCE(2000), WS_POPUP | WS_BORDER, 0, 0, 0, 253, 178, "", nullptr, 0, nullptr, 0},
     {MAKEINTRESOURCE(2002), WS_POPUP | WS_BORDER, 0, 0, 0, 253, 178, "", nullptr, 0, nullptr, 0},
-    {MAKEINTRESOURCE(1040), kModalStyle, 0, 0, 0, 153, 41, "Set Zoom", "MS Sans Serif", 8, kSetZoomItems,
-     sizeof kSetZoomItems / sizeof kSetZoomItems[0]},
 };
 
 ResourceTables MakeTables() {
@@ -205,4 +196,6 @@ void RegisterEditorResources() {
     if (registered) return;
     registered = true;
     PlatformRegisterResources(&tables);
+    RegisterDialogTemplates();
+    RegisterToolResources();
 }

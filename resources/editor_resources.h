@@ -10,3 +10,5 @@ extern const size_t kEditorCursorCount;
 
 // Registers the tables with the layer; later calls do nothing.
 void RegisterEditorResources();
+// The tool buttons' pictures and status texts (called by RegisterEditorResources).
+void RegisterToolResources();

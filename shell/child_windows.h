@@ -30,7 +30,7 @@ LRESULT CALLBACK ToolPaneWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 LRESULT CALLBACK StatusBarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Creates a toolbox window ("ToolClass", hidden) holding a heap ToolboxRecord
-// in window long 0, and sets its kind's bit in gToolboxVisibility; null when
-// the window or its record could not be had.
+// in window long 0 and its buttons (shell/toolboxes.h), and sets its kind's
+// bit in gToolboxVisibility; null when the window or its record could not be had.
 HWND CreateToolbox(uint16_t kind, uint16_t firstTool, uint16_t toolCount, int x, int y, int width,
                    int height, int childId, HWND parent);

@@ -152,7 +152,7 @@ bool ObjectSize() {
         return false;
     }
     if (gActiveToolButton) {
-        ShowObjectSizeDialog(Settings());
+        ShowObjectSizeDialog(gCurrentTool);
         InvalidateDesignView();
     }
     return true;
@@ -293,7 +293,7 @@ bool RunCommand(uint16_t id, bool* known) {
         case 5249: SetPointSelectionMode(0); return true;
         case 5250: SetPointSelectionMode(1); return true;
         case OpRevolve:
-            ShowRevolveDialog(Settings());
+            ShowRevolveDialog(gCurrentTool);
             InvalidateDesignView();
             return true;
         default: break;

@@ -45,16 +45,7 @@ protected:
 
     static LRESULT Command(UINT id) { return SendMessage(gFrameWnd, WM_COMMAND, id, 0); }
 
-    // Dispatches what is queued as the main loop does.
-    static void Pump() {
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (TranslateMDISysAccel(gMdiClientWnd, &msg) || TranslateAccelerator(gFrameWnd, gAccelTable, &msg))
-                continue;
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
+    static void Pump() { PumpMessages(); }
 
     // Presses and releases each key in turn, then dispatches them.
     static void Keys(std::initializer_list<WORD> keys) {

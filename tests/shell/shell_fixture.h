@@ -76,6 +76,17 @@ inline std::vector<std::string> BroadcastNames() {
     return names;
 }
 
+// Dispatches what is queued as the main loop does: MDI keys, accelerators, then the window.
+inline void PumpMessages() {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (TranslateMDISysAccel(gMdiClientWnd, &msg) || TranslateAccelerator(gFrameWnd, gAccelTable, &msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+}
+
 class Frame : public ::testing::Test {
 protected:
     std::string dir;

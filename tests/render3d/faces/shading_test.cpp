@@ -88,6 +88,14 @@ TEST_F(ShadingTest, FaceShadeByNormalViewAndMode) {
     }
 }
 
+TEST_F(ShadingTest, QuadWithCoincidentFirstCornersIsNotBlack) {
+    // A band quad whose first two corners meet on a revolve axis.
+    const FaceVertex quad[4] = {Vertex(0, 0, 5), Vertex(0, 0, 5), Vertex(30, 20, 5), Vertex(0, 20, 5)};
+    float a, b, c, d;
+    ComputeFragmentPlane(quad, 4, &a, &b, &c, &d);
+    EXPECT_EQ(Shade(a, b, c, 40000, 1), int32_t(std::trunc(40000 * 0.975 + 0.5)));
+}
+
 TEST_F(ShadingTest, ShadeStaysBetweenZeroAndTheInput) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (float brightness : {-2.0f, nan, 1e30f}) {

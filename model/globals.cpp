@@ -32,6 +32,6 @@ float gLastResizeScale[3] = {};
 float gSelectionBox[6] = {};
 float gReadoutValues[3] = {};
 DragAnchorRecord gDragAnchor = {};
-float gDragValues[11] = {};
+float gDragValues[kDragStateWords] = {};
 uint16_t gKeyFlags = 0;
 CameraPlacementRecord gCameraPlacement = {};

@@ -13,6 +13,16 @@ extern uint8_t gMetricMode;
 extern char gAppTitle[64];
 // The current ToolId; 0xFFFF when no tool is current.
 extern uint16_t gCurrentTool;
+// The tool to return to after a camera placement. Kept by the toolboxes.
+extern uint16_t gPreviousTool;
+// 1 while a design view holds the mouse capture for a drag; a tool that
+// releases the capture itself clears it. Kept by the design view.
+extern uint32_t gMouseCaptured;
+inline uint32_t& gViewCaptured = gMouseCaptured;
+// The design toolbox shows its 3D tools: drawing tools then make solids.
+// Kept by the toolboxes.
+extern uint8_t gShow3DTools;
+inline uint8_t& gShow3DDesignTools = gShow3DTools;
 // The main menu bar, holding the Design menu and its Layers submenu.
 extern HMENU gMainMenu;
 // The frame window, and the palette selected into every drawing DC.

@@ -332,6 +332,7 @@ void TrackToolDrag(HDC dc, HWND view, int32_t x, int32_t y, UINT message) {
         std::memcpy(gSelectionRect2D, box2, sizeof box2);
         std::memcpy(gSelectionBox, box3, sizeof box3);
         const int16_t action = GetToolUndoAction(tool);
+        ClearUndoState();
         document->undoAction = action;
         document->undone = 0;
         gUndoPending = 0;
@@ -347,6 +348,7 @@ void TrackToolDrag(HDC dc, HWND view, int32_t x, int32_t y, UINT message) {
         RunViewDragLoop(dc, view, x, y);
         if (action == UndoNone || !gUndoPending) ClearUndoState();
     } else {
+        ForgetTransformUndo();
         ReleaseHeldCapture();
     }
     RefreshCommonProperties(settings, first);
@@ -416,6 +418,7 @@ void HandleViewMouseDown(HDC dc, HWND view, UINT message, LPARAM lParam) {
 
 void FreeDocumentContext(DocumentContext* context) {
     if (!context) return;
+    if (context == gUndoDocument) ClearUndoState();
     LayerRecord* layer = context->firstLayer;
     while (layer) {
         LayerRecord* next = layer->next;

@@ -23,6 +23,7 @@ void HandleViewMouseDown(HDC dc, HWND view, UINT message, LPARAM lParam);
 void TrackToolDrag(HDC dc, HWND view, int32_t x, int32_t y, UINT message);
 // The modal drag loop from the press until the buttons are up.
 void RunViewDragLoop(HDC dc, HWND view, int32_t x, int32_t y);
+inline void RunToolDragLoop(HDC dc, HWND view, int32_t x, int32_t y) { RunViewDragLoop(dc, view, x, y); }
 // The UndoAction a drag of the tool leaves (UndoNone when not undoable).
 int16_t GetToolUndoAction(uint16_t tool);
 // Scrolls the view by the mouse's movement while a button is down.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editing/drag_protocol.h"
 #include "editing/grids.h"
 #include "editing/screen_effects.h"
 #include "editing/undo.h"
@@ -20,6 +21,8 @@
 #include "shell/commands.h"
 #include "shell/design_view_paint.h"
 #include "shell/keyboard.h"
+#include "shell/pointer_tool.h"
+#include "shell/readouts.h"
 #include "shell/shell_state.h"
 #include "shell/toolboxes.h"
 #include "shell/view_state.h"
@@ -240,6 +243,10 @@ bool PrepareToClose(HWND hwnd) {
 void InstallDocumentWindowHooks() {
     gEndTextFrameEditing = EndTextFrameEditing;
     gCurrentViewCommand = GetCurrentViewCommand;
+    gAutoScrollAtEdge = AutoScrollAtEdge;
+    gShowPositionReadout = ShowPositionReadout;
+    gResetToPointerTool = ResetToPointerTool;
+    gSetViewCentreY = SetViewCentreY;
 }
 
 void SetViewOriginCentred(HDC dc, const DesignSettings* settings, int width, int height) {

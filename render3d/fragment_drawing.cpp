@@ -92,15 +92,7 @@ void DrawFragmentGL(HDC, FaceNode* node, FaceFragment* fragment, const uint16_t 
         if (texturedStyle || style == StyleShadedGray) RgbToGray(shade, shade);
     }
 
-    if (texture) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    } else {
-        glDisable(GL_TEXTURE_2D);
-    }
+    BindDrawingTexture(texture);
 
     const bool edgeFlags = style == StyleWireFrame || style == StyleOutline;
     const bool blend = node->kind == NodeCurvedPatch && fragment->owner &&

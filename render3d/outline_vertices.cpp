@@ -181,44 +181,39 @@ void FlattenEdge(FaceVertex** array, PointRecord* p1, PointRecord* p2, int32_t* 
     FlattenCurvedEdge(array, p1, p2, size, added, withTexture, withTexture && gRenderWindowEnabled);
 }
 
-FaceVertex* FlattenClosedOutline(PointRecord* first, int32_t* count) {
-    if (!first || !count || *count <= 1 || !gActiveDocument) return nullptr;
-    const int32_t n = *count;
+namespace {
+
+// Flattens up to n - 1 edges walked from start along `step`, then the edge
+// from where the walk ended back to start.
+template <typename Step>
+FaceVertex* FlattenOutlineWalk(PointRecord* start, int32_t n, int32_t* count, Step step) {
     *count = 0;
     FaceVertex* array = nullptr;
     int32_t size = 0, added = 0;
-    PointRecord* p = first;
-    for (int32_t edge = 0; edge < n - 1 && p->next && size >= 0; ++edge) {
-        FlattenEdge(&array, p, p->next, &size, &added);
+    PointRecord* p = start;
+    for (int32_t edge = 0; edge < n - 1 && step(p) && size >= 0; ++edge) {
+        FlattenEdge(&array, p, step(p), &size, &added);
         *count += added;
-        p = p->next;
+        p = step(p);
     }
     if (size >= 0) {
-        FlattenEdge(&array, p, first, &size, &added);
+        FlattenEdge(&array, p, start, &size, &added);
         *count += added;
     }
     if (size < 0) *count = 0;
     return array;
 }
 
+}  // namespace
+
+FaceVertex* FlattenClosedOutline(PointRecord* first, int32_t* count) {
+    if (!first || !count || *count <= 1 || !gActiveDocument) return nullptr;
+    return FlattenOutlineWalk(first, *count, count, [](PointRecord* p) { return p->next; });
+}
+
 FaceVertex* FlattenClosedOutlineReversed(PointRecord* first, int32_t* count) {
     if (!first || !count || *count <= 2 || !gActiveDocument) return nullptr;
-    const int32_t n = *count;
-    *count = 0;
     PointRecord* last = first;
-    for (int32_t k = 1; k < n && last->next; ++k) last = last->next;
-    FaceVertex* array = nullptr;
-    int32_t size = 0, added = 0;
-    PointRecord* p = last;
-    for (int32_t edge = 0; edge < n - 1 && p->prev && size >= 0; ++edge) {
-        FlattenEdge(&array, p, p->prev, &size, &added);
-        *count += added;
-        p = p->prev;
-    }
-    if (size >= 0) {
-        FlattenEdge(&array, first, last, &size, &added);
-        *count += added;
-    }
-    if (size < 0) *count = 0;
-    return array;
+    for (int32_t k = 1; k < *count && last->next; ++k) last = last->next;
+    return FlattenOutlineWalk(last, *count, count, [](PointRecord* p) { return p->prev; });
 }

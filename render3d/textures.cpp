@@ -54,6 +54,18 @@ void LoadTexture(int32_t n) {
     FreeRgbImage(image);
 }
 
+void BindDrawingTexture(uint32_t n) {
+    if (!n) {
+        glDisable(GL_TEXTURE_2D);
+        return;
+    }
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, n);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
 void GetTextureRepeat(int32_t n, float extentU, float extentV, float* repeatU, float* repeatV) {
     if (!repeatU || !repeatV || !IsTextureNumber(n) || !gActiveDocument) return;
     *repeatU = *repeatV = 1.0f;

@@ -16,6 +16,9 @@ constexpr int kTextureNumberField = 6;
 // Uploads the image of texture n at its own size (linear filtering, repeat,
 // modulate); nothing for a number of no texture or an unreadable image.
 void LoadTexture(int32_t n);
+// Texture n bound for drawing (linear filters, modulated by the colour), or
+// texturing turned off for 0.
+void BindDrawingTexture(uint32_t n);
 // Repeats of texture n over a face of the given model extents: 1.0, or
 // extent / the texture's real size (v negative). Outputs untouched without
 // both pointers, an active document or a valid number.

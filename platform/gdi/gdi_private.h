@@ -153,19 +153,26 @@ inline HDC GdiDcOf(HDC h) {
 HDC GdiNewDC(GdiDcKind kind);
 void GdiFreeDC(HDC dc);
 void GdiSelectDefaults(HDC dc);
+inline bool GdiSameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
 // Fills in where the DC's drawing lands now; false when it has no pixels.
 bool GdiBeginAnyDraw(HDC dc, GdiTarget* t);
 inline bool GdiBeginDraw(HDC dc, GdiTarget* t) {
     GdiObject* b = dc->state.bitmap;
     if (dc->kind != GdiDcKind::Memory || dc->state.hasClip || !b || !b->surface.pixels) return GdiBeginAnyDraw(dc, t);
-    // The common case: the whole of a memory DC's bitmap.
+    // The common case: the whole of a memory DC's bitmap, often what t holds already.
     const RECT whole{0, 0, b->surface.width, b->surface.height};
+    const bool mono = b->bitsPixel == 1;
+    if (t->surface == &b->surface && t->clip.size() == 1 && GdiSameRect(t->clip[0], whole) && GdiSameRect(t->bounds, whole) &&
+        t->origin.x == 0 && t->origin.y == 0 && t->mono == mono && !t->window && t->changed.right <= t->changed.left)
+        return true;
     t->surface = &b->surface;
     t->origin = POINT{0, 0};
     if (t->clip.size() == 1) t->clip[0] = whole;
     else t->clip.assign(1, whole);
     t->bounds = whole;
-    t->mono = b->bitsPixel == 1;
+    t->mono = mono;
     t->window = false;
     t->changed = RECT{0, 0, 0, 0};
     return true;

@@ -272,32 +272,34 @@ struct Step {
     int64_t add, wrap;
 };
 
-// Paints n > 0 pixels from offset at, the error term starting at rem < wrap.
+// Paints n > 0 pixels from p on, the error term starting at rem < wrap.
 template <typename F>
-void Run(uint32_t* px, ptrdiff_t at, int64_t n, int64_t rem, const Step s, F pixel) {
+inline void Run(uint32_t* p, int64_t n, int64_t rem, const Step s, F pixel) {
     int64_t room = s.wrap - 1 - rem;  // how far the error term may rise before a minor step
     for (;;) {
-        pixel(px[at]);
+        pixel(*p);
         if (--n == 0) break;
         room -= s.add;
         const int64_t wrap = room >> 63;  // all ones when the error term wraps
         room += s.wrap & wrap;
-        at += s.major + (s.minor & wrap);
+        p += s.major + (s.minor & wrap);
     }
 }
 
-// A run with the pen's pixel operation; dash is the dash count at its first pixel.
-inline __attribute__((always_inline)) void PaintRun(uint32_t* px, ptrdiff_t at, int64_t n, int64_t rem, const Step s, const LinePaint& paint, int dash) {
+// A run with the pen's pixel operation; dash is the dash count at its first
+// pixel. Kept out of line, so the loop has the registers to itself.
+__attribute__((noinline)) void PaintRun(uint32_t* p, int64_t n, int64_t rem, const Step& step, const LinePaint& paint, int dash) {
+    const Step s = step;
     if (!paint.styled) {
         const uint32_t keep = paint.on.keep, flip = paint.on.flip;
-        if (keep == 0) Run(px, at, n, rem, s, [flip](uint32_t& d) { d = flip; });
-        else Run(px, at, n, rem, s, [keep, flip](uint32_t& d) { d = (d & keep) ^ flip; });
+        if (keep == 0) Run(p, n, rem, s, [flip](uint32_t& d) { d = flip; });
+        else Run(p, n, rem, s, [keep, flip](uint32_t& d) { d = (d & keep) ^ flip; });
         return;
     }
     const Dashes dashes = paint.dashes;
     const PixelOp on = paint.on, gap = paint.gap;
     const bool opaque = paint.opaque;
-    Run(px, at, n, rem, s, [dashes, on, gap, opaque, dash](uint32_t& d) mutable {
+    Run(p, n, rem, s, [dashes, on, gap, opaque, dash](uint32_t& d) mutable {
         if ((dashes.bits >> dash) & 1) d = (d & on.keep) ^ on.flip;
         else if (opaque) d = (d & gap.keep) ^ gap.flip;
         if (++dash == dashes.period) dash = 0;
@@ -353,7 +355,7 @@ __attribute__((noinline)) void ClippedLine(GdiTarget& t, const Segment& g, const
         }
         const int64_t rem = int64_t((__int128(twoMinor) * lo + major) % twoMajor);
         const int dash = paint.styled ? int((start + lo) % paint.dashes.period) : 0;
-        PaintRun(t.surface->pixels, ptrdiff_t(g.Y(lo)) * width + ptrdiff_t(g.X(lo)), hi - lo, rem, step, paint, dash);
+        PaintRun(t.surface->pixels + (ptrdiff_t(g.Y(lo)) * width + ptrdiff_t(g.X(lo))), hi - lo, rem, step, paint, dash);
         TouchRun(t, g, lo, hi - 1);
     }
 }
@@ -373,7 +375,7 @@ void CosmeticLine(GdiTarget& t, int64_t ax, int64_t ay, int64_t bx, int64_t by, 
         // All of it inside the one rectangle.
         const ptrdiff_t width = t.surface->width;
         const Step step{xMajor ? sx : sy * width, xMajor ? sy * width : sx, 2 * minor, 2 * major};
-        PaintRun(t.surface->pixels, ptrdiff_t(ay) * width + ptrdiff_t(ax), major, major, step, paint, start);
+        PaintRun(t.surface->pixels + (ptrdiff_t(ay) * width + ptrdiff_t(ax)), major, major, step, paint, start);
         if (t.window) TouchRun(t, Segment{ax, ay, bx, by, major, minor, xMajor, sx, sy}, 0, major - 1);
         return;
     }

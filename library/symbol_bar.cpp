@@ -1,5 +1,7 @@
 #include "library/symbol_bar.h"
 
+#include "shell/keyboard.h"
+
 uint16_t gCatalogueKind = 2;
 uint16_t gLibraryTool = 3000;
 uint8_t gSwallowNextClick = 0;
@@ -11,10 +13,12 @@ char gSymbolHoverText[256] = "";
 
 LRESULT CALLBACK SymBarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_CREATE) gSpecialStatusText[0] = '\0';
+    if (msg == WM_KEYDOWN) HandleKeyDown(wParam, lParam);
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
 LRESULT CALLBACK SymEntryWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_KEYDOWN) HandleKeyDown(wParam, lParam);
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 

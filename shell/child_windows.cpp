@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "shell/shell_state.h"
+#include "shell/keyboard.h"
 
 uint32_t gToolboxVisibility = 0;
 
@@ -20,14 +21,20 @@ LRESULT FreeRecordOnDestroy(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 LRESULT CALLBACK ToolbarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_KEYDOWN) HandleKeyDown(wParam, lParam);
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
 LRESULT CALLBACK ReadoutPaneWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_KEYDOWN) {
+        HandleKeyDown(wParam, lParam);
+        return 0;
+    }
     return FreeRecordOnDestroy(hwnd, msg, wParam, lParam);
 }
 
 LRESULT CALLBACK ViewStripWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_KEYDOWN) HandleKeyDown(wParam, lParam);
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 

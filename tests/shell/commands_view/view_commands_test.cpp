@@ -279,45 +279,24 @@ TEST_F(ViewCommands, DesignToolsAndCatalogues) {
     EXPECT_EQ(settings->renderStyle, 6);
 }
 
-// Presses that reach a window of the select toolbox.
-std::vector<HWND> gPressed;
-
-LRESULT CALLBACK RecordPress(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_LBUTTONDOWN) gPressed.push_back(hwnd);
-    return DefWindowProc(hwnd, msg, wParam, lParam);
+int ChildCount(HWND box) {
+    int count = 0;
+    for (HWND w = GetWindow(box, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) ++count;
+    return count;
 }
 
 TEST_F(ViewCommands, ToolButtonWalksPressOnlyTheThirdChildOfTheSelectToolbox) {
-    WNDCLASS wc = {};
-    wc.lpfnWndProc = RecordPress;
-    wc.lpszClassName = "PressRecorder";
-    RegisterClass(&wc);
-    std::vector<HWND> children;
-    for (HWND box : {gSelectToolbox, gViewingToolbox}) {
-        ASSERT_NE(box, nullptr);
-        while (HWND old = GetWindow(box, GW_CHILD)) DestroyWindow(old);
-        for (int i = 0; i < (box == gSelectToolbox ? 6 : 1); ++i)
-            children.push_back(CreateWindow("PressRecorder", "", WS_CHILD | WS_VISIBLE, 0, 26 * i, 26, 26, box,
-                                            nullptr, gInstance, nullptr));
-    }
-    struct Case {
-        UINT id;
-        HWND reached;
-    } cases[] = {
-        {5180, children[2]},  // the third button created
-        {5191, nullptr}, {5204, nullptr}, {5205, nullptr}, {5206, nullptr}, {5190, nullptr}, {5189, nullptr},
-    };
-    for (const Case& c : cases) {
-        gPressed.clear();
-        Command(c.id);
+    ASSERT_EQ(ChildCount(gSelectToolbox), 6);
+    ASSERT_EQ(ChildCount(gViewingToolbox), 1);
+    for (UINT id : {5191u, 5204u, 5205u, 5206u, 5190u, 5189u}) {
+        Command(id);
         Pump();
-        if (c.reached) {
-            ASSERT_EQ(gPressed.size(), 1u) << c.id;
-            EXPECT_EQ(gPressed[0], c.reached) << c.id;
-        } else {
-            EXPECT_TRUE(gPressed.empty()) << c.id;
-        }
+        EXPECT_EQ(gCurrentTool, 200) << id;  // no button reached
     }
+    // The layer lists the newest child first: the third child is the fourth button made, Extrude.
+    Command(5180);
+    Pump();
+    EXPECT_EQ(gCurrentTool, 203);
 }
 
 TEST_F(ViewCommands, CaptionKinds) {

@@ -13,13 +13,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "model/design_writer.h"
+#include "model/document.h"
+#include "model/settings.h"
+#include "model/units.h"
 #include "platform/internal/testing.h"
+#include "support/design_fixture.h"
 #include "support/outside_programs.h"
 
 extern char** environ;
@@ -355,3 +362,131 @@ TEST(ProgramOnX, SavesClosesAndReopensADesign) {
 }
 
 }  // namespace
+
+void AltKey(Display* x, Window w, KeySym sym) {
+    SendKey(x, w, XK_Alt_L, 0, true);
+    SendKey(x, w, sym, Mod1Mask, true);
+    SendKey(x, w, sym, Mod1Mask, false);
+    SendKey(x, w, XK_Alt_L, Mod1Mask, false);
+}
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The x of the first point of the design file, as zobdump prints it.
+float FirstPointX(const std::string& zobdump, const std::string& path) {
+    FILE* out = popen(("'" + zobdump + "' '" + path + "'").c_str(), "r");
+    if (!out) return NAN;
+    std::string json;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, out)) > 0;) json.append(buffer, n);
+    pclose(out);
+    const size_t at = json.find("\"position\":[");
+    return at == std::string::npos ? NAN : std::strtof(json.c_str() + at + 12, nullptr);
+}
+
+// A design of one closed rectangle on the floor, written by the model.
+bool WriteRectangleDesign(const std::string& path) {
+    DocumentContext document = {};
+    document.settings = NewDesignSettings();
+    document.firstLayer = document.currentLayer = CreateLayer("Untitled", 1, 1, nullptr);
+    if (!document.settings || !document.firstLayer) return false;
+    gActiveDocument = &document;
+    MakePlainObject(ObjRectangle, 1, {{0, 0, 0}, {40, 0, 0}, {40, 0, 30}, {0, 0, 30}}, 0, document.firstLayer);
+    const bool written = WriteDesignFile(path.c_str());
+    gActiveDocument = nullptr;
+    return written;
+}
+
+// The edit and view commands as a user meets them: select, look at the Edit
+// menu, nudge, save, switch to the top view and look at the View menu.
+TEST(ProgramOnX, SelectsNudgesAndSwitchesTheView) {
+    const std::string binary = BuildDir() + "/Moldrix";
+    const std::string zobdump = BuildDir() + "/tools/zobdump/zobdump";
+    if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "Moldrix is not built at " << binary;
+    if (access(zobdump.c_str(), X_OK) != 0) GTEST_SKIP() << "zobdump is not built at " << zobdump;
+    REQUIRE_FILE("/usr/bin/Xvfb", "xvfb");
+    char folder[] = "/tmp/carvette-xvfb-edit-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string data = folder;
+    ASSERT_EQ(std::system(("cp '" + SourceDir() + "/data/Z!PREFS.INI' '" + SourceDir() + "/data/Z!MD.ZSI' " +
+                           data).c_str()),
+              0);
+    const std::string design = data + "/Chair.ZOB";
+    ASSERT_TRUE(WriteRectangleDesign(design));
+    const float x0 = FirstPointX(zobdump, design);
+    ASSERT_EQ(x0, 0.0f);
+
+    Child server;
+    std::string display = StartXvfb(&server);
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    Display* x = XOpenDisplay(display.c_str());
+    ASSERT_NE(x, nullptr);
+    XSetErrorHandler(IgnoreXError);
+    Child program;
+    ASSERT_TRUE(Spawn(&program, {binary}, ProgramEnvironment(display), data.c_str()));
+    XWindowAttributes a;
+    ASSERT_TRUE(ShownAs(x, "Carvette - []", "edit-0-started"));
+    Window frame = FindWindow(x, "Carvette - []", &a);
+
+    // Open closes the empty design first, which asks to save it: No.
+    CtrlKey(x, frame, XK_o);
+    Pause(500);
+    Screenshot(x, "edit-0-save-question");
+    Key(x, frame, XK_n);
+    ASSERT_TRUE(WaitForName(x, "Open", true));
+    Pause(300);
+    for (KeySym key : {XK_Tab, XK_Down}) {
+        Key(x, frame, key);
+        Pause(150);
+    }
+    Key(x, frame, XK_Return);
+    ASSERT_TRUE(ShownAs(x, "Carvette - [Chair.ZOB]", "edit-1-opened"));
+
+    // Everything selected: Cut, Copy, Clear and Revolve are offered.
+    CtrlKey(x, frame, XK_a);
+    Pause(200);
+    AltKey(x, frame, XK_e);
+    Pause(400);
+    Screenshot(x, "edit-2-edit-menu");
+    Key(x, frame, XK_Escape);
+    Key(x, frame, XK_Escape);
+    Pause(200);
+
+    // Right arrow nudges the selection; Save writes it.
+    Key(x, frame, XK_Right);
+    Pause(200);
+    CtrlKey(x, frame, XK_s);
+    Pause(800);
+    const float step = DisplayToModel(1.0f, NewDesignSettings(), 0);
+    EXPECT_NEAR(std::fabs(FirstPointX(zobdump, design) - x0), step, 1e-3) << "moved by the nudge distance";
+
+    // View > 2D View > Top, then the View menu with its checks.
+    AltKey(x, frame, XK_v);
+    Pause(300);
+    Key(x, frame, XK_2);
+    Pause(300);
+    Key(x, frame, XK_t);
+    Pause(500);
+    Screenshot(x, "edit-3-top-view");
+    AltKey(x, frame, XK_v);
+    Pause(300);
+    Key(x, frame, XK_2);
+    Pause(400);
+    Screenshot(x, "edit-4-view-menu-top-checked");
+    Key(x, frame, XK_Escape);
+    Pause(200);
+    Key(x, frame, XK_q);  // 3D Final &Quality
+    Pause(400);
+    Screenshot(x, "edit-5-final-quality-menu");
+    for (int i = 0; i < 3; ++i) {  // the submenu, the popup, the menu bar
+        Key(x, frame, XK_Escape);
+        Pause(150);
+    }
+
+    CtrlKey(x, frame, XK_q);
+    ASSERT_TRUE(WaitForName(x, "Exit & Return to Housmere", true));
+    Key(x, frame, XK_n);
+    EXPECT_TRUE(EndsCleanly(&program)) << "Moldrix did not end cleanly";
+    XCloseDisplay(x);
+    EXPECT_EQ(std::system(("rm -rf " + data).c_str()), 0);
+}

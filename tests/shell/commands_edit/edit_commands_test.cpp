@@ -125,7 +125,6 @@ void Type(const std::string& text) {
 }
 
 TEST_F(EditCommands, ColourCommandsRoundTripThroughTheChooser) {
-    settings->viewMode = 1;  // the view is painted without the render window between the choosers
     ObjectRecord* object = AddRectangle(kFloorRectangle);
     auto set = [](uint16_t* at, uint16_t r, uint16_t g, uint16_t b) { at[0] = r, at[1] = g, at[2] = b; };
     // Channels in from c / 257, out as c * 257.
@@ -202,7 +201,6 @@ TEST_F(EditCommands, NudgesMoveTheSelectionByTheNudgeDistance) {
 using KeyboardCommands = Workbench;
 
 TEST_F(KeyboardCommands, ArrowsNudgeAndDeleteClearsWhicheverWindowHasTheFocus) {
-    settings->viewMode = 1;  // the view is painted without the render window while the keys are taken
     ObjectRecord* object = AddRectangle(kFloorRectangle);
     settings->nudgeDistance = 2.0f;
     const float step = DisplayToModel(2.0f, settings, 0);

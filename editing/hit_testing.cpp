@@ -91,7 +91,62 @@ bool HitTestOutlineRows(ObjectRecord* object, HitRecord* hit, uint32_t rows, int
     return false;
 }
 
+// The projected corners of the stored boxes of the object and its
+// descendants (a wall by its derived body; a group only by its members), in
+// the view's pixels, zoom included.
+void AccumulateScreenBox(const ObjectRecord* object, float box[4]) {
+    if (object->type == ObjWall) {
+        object = static_cast<const ObjectRecord*>(object->typeData);
+        if (!object) return;
+    }
+    if (object->type != ObjGroup && object->bounds3D[0] < kBoxSeed) {
+        for (int corner = 1; corner <= 8; ++corner) {
+            float c[3];
+            BoxCorner(object->bounds3D, corner, c);
+            ProjectModelPoint(&c[0], &c[1], &c[2]);
+            if (box[0] >= kBoxSeed) {
+                box[0] = box[2] = c[1];
+                box[1] = box[3] = c[0];
+                continue;
+            }
+            if (c[1] < box[0]) box[0] = c[1];
+            if (c[0] < box[1]) box[1] = c[0];
+            if (c[1] > box[2]) box[2] = c[1];
+            if (c[0] > box[3]) box[3] = c[0];
+        }
+    }
+    for (const ObjectRecord* child = object->firstChild; child; child = child->next)
+        AccumulateScreenBox(child, box);
+}
+
 }  // namespace
+
+void ComputeObjectPixelBounds(const ObjectRecord* object, float box[4]) {
+    if (!object || !box) return;
+    const float zoom = gActiveDocument && gActiveDocument->settings ? gActiveDocument->settings->zoom : 1.0f;
+    if (zoom == 1.0f || !(zoom > 0.0f)) {
+        ComputeObject2DBounds(object, 0, box, 0, 0);
+        return;
+    }
+    // The model's 2D boxes leave out the zoom: with the centre unzoomed the
+    // box comes out unzoomed, and scaled it lies on the pixels.
+    const float centre[3] = {gViewCentre[0], gViewCentre[1], gViewCentre[2]};
+    for (int i = 0; i < 3; ++i) gViewCentre[i] = centre[i] / zoom;
+    float own[4];
+    SeedBox2D(own);
+    ComputeObject2DBounds(object, 0, own, 0, 0);
+    for (int i = 0; i < 3; ++i) gViewCentre[i] = centre[i];
+    if (own[0] >= kBoxSeed) return;
+    for (float& v : own) v *= zoom;
+    if (box[0] >= kBoxSeed) {
+        for (int i = 0; i < 4; ++i) box[i] = own[i];
+        return;
+    }
+    if (own[0] < box[0]) box[0] = own[0];
+    if (own[1] < box[1]) box[1] = own[1];
+    if (own[2] > box[2]) box[2] = own[2];
+    if (own[3] > box[3]) box[3] = own[3];
+}
 
 int16_t GetHandleSize() {
     if (!gActiveDocument || !gActiveDocument->settings) return 5;
@@ -224,7 +279,7 @@ bool HitTestObjectPoints(ObjectRecord* object, HitRecord* hit, uint8_t selectedO
         (!selectedOnly || IsObjectSelected(object))) {
         float box[4];
         SeedBox2D(box);
-        AccumulateObjectProjectedBounds(object, 0, box, 0);
+        AccumulateScreenBox(object, box);
         PixelRect screen{ClampedPixel(box[1]), ClampedPixel(box[0]), ClampedPixel(box[3]),
                          ClampedPixel(box[2])};
         screen.Grow(GetHandleSize(), 0, 0);

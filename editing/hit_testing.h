@@ -21,6 +21,11 @@ void ProjectModelPoint(float* x, float* y, float* z);
 // 5-8 the same at max z.
 void BoxCorner(const float box[6], int n, float out[3]);
 
+// The object's 2D box (top, left, bottom, right) in the view's pixels, zoom
+// included, widening box; the points and curve samples as ComputeObject2DBounds
+// walks them.
+void ComputeObjectPixelBounds(const ObjectRecord* object, float box[4]);
+
 // The layers of the chain that holds layer, from its last layer back to its
 // first; the first layer that reports a hit wins.
 bool HitTestObjects(LayerRecord* layer, HitRecord* hit, uint8_t selectedOnly,

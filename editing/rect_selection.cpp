@@ -38,7 +38,7 @@ void SelectObjectsInRect(LayerRecord* firstLayer, const RECT* rect, uint8_t mode
         for (ObjectRecord* object = layer->firstObject; object; object = object->next) {
             float box[4];
             SeedBox2D(box);
-            ComputeObject2DBounds(object, 0, box, 0, 0);
+            ComputeObjectPixelBounds(object, box);
             const RECT r = GrownRect(box);
             const POINT corners[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom},
                                       {r.left, r.bottom}};

@@ -146,6 +146,11 @@ bool ShowsStatus(uint16_t tool) {
            (tool >= 3000 && tool <= 3002);
 }
 
+bool Is2DView() {
+    const uint16_t view = GetCurrentViewCommand();
+    return view && view != CmdViewPerspective && view != CmdView3D && view != CmdViewOrthographic;
+}
+
 HCURSOR StandardCursor(LPCSTR id) { return LoadCursor(nullptr, id); }
 
 void SetViewCursor(HCURSOR cursor) {
@@ -210,12 +215,6 @@ void WalkSetUp(DocumentContext* document, HCURSOR cursor) {
 void SetUpNewTool(DocumentContext* document, uint16_t tool) {
     HCURSOR cursor = nullptr;
     switch (tool) {
-        case 203: {
-            const uint16_t view = GetCurrentViewCommand();
-            if (view && view != CmdViewPerspective && view != CmdView3D && view != CmdViewOrthographic)
-                SendMessage(gFrameWnd, WM_COMMAND, 5028, 0);
-            break;
-        }
         case 254: cursor = gRotateYCursor; break;
         case 253: cursor = gRotateCursor; break;
         case 255: cursor = gRotateXCursor; break;
@@ -436,18 +435,17 @@ void CreateToolboxButtons(HWND toolbox, HINSTANCE instance, const ToolboxRecord*
     const char* className = "ToolPaneClass";
     int width = 26, height = 26, x = 0, y = 0, step = 26;
     bool column = false;
+    RECT client;
+    GetClientRect(toolbox, &client);
     switch (record->kind) {
         case ToolboxSelect:
         case ToolboxViewing: column = true; break;
         case ToolboxDesign: x = 1; break;
         case ToolboxReadouts: className = "ReadoutPaneClass", width = 648, height = 22, x = 2; break;
-        case ToolboxArrange: {
-            RECT client;
-            GetClientRect(toolbox, &client);
+        case ToolboxArrange:
             CreateToolboxTitle(toolbox, instance, client.right - client.left, record->kind);
             x = 3, y = 20;
             break;
-        }
         case ToolboxLibrary: width = 28, x = 1, step = 28; break;
         default: return;
     }
@@ -455,6 +453,8 @@ void CreateToolboxButtons(HWND toolbox, HINSTANCE instance, const ToolboxRecord*
     const int firstX = x;
     for (uint16_t i = 0; i < record->toolCount; ++i) {
         const uint16_t tool = uint16_t(record->firstTool + i);
+        // The arrange row is wider than its toolbox: it wraps to a new row.
+        if (record->kind == ToolboxArrange && x + width > client.right) x = firstX, y += 26;
         HWND button = CreateButton(toolbox, instance, className, tool, x, y, width, height,
                                    LoadToolBitmap(tool), true);
         if (button && record->kind == ToolboxSelect && i == 0) {
@@ -603,6 +603,11 @@ void SelectTool(ToolButtonRecord* record, HWND button, UINT, LPARAM) {
         return;
     }
     if (!GetParent(button) || !gFrameWnd) return;
+    if (tool == 203 && tool != gCurrentTool && gActiveToolButton && gActiveDesignView && Is2DView()) {
+        // Reset View returns to the pointer: it runs before the switch, so
+        // that the extrude tool is the one left current.
+        SendMessage(gFrameWnd, WM_COMMAND, 5028, 0);
+    }
     const uint16_t previous = gCurrentTool;
     if (tool != gCurrentTool && gActiveToolButton) {
         gCurrentTool = tool;

@@ -52,6 +52,18 @@ TEST_F(HitTest, CornersOfASelectedBoxReportTheirNumber) {
     }
 }
 
+TEST_F(HitTest, ZoomedAndScrolledViewsAreHitWhereTheyAreDrawn) {
+    settings->zoom = 2.0f;
+    gViewCentre[0] = 30.0f;
+    gViewCentre[1] = -50.0f;
+    ObjectRecord* o = AddRect(-50, -40, 50, 40);
+    // The top edge at model y -40 lies at pixel 2 * -40 + 50.
+    ASSERT_TRUE(Press(-30, 2 * -40 + 50));
+    EXPECT_EQ(hit.object, o);
+    EXPECT_EQ(hit.edgeHit, 1);
+    EXPECT_FALSE(Press(-30, -40));
+}
+
 TEST_F(HitTest, SelectedOnlyMeetsAnObjectsEdgesOnlyInPointMode) {
     AddRect(-50, -40, 50, 40, 1);
     EXPECT_FALSE(Press(0, -40, 1));

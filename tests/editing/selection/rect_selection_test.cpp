@@ -25,6 +25,17 @@ TEST_F(RectSelectionTest, TakesObjectsWhoseGrownBoxLiesInsideTheRectangle) {
     }
 }
 
+TEST_F(RectSelectionTest, TheRectangleIsInTheZoomedViewsPixels) {
+    settings->zoom = 2.0f;
+    gViewCentre[0] = 30.0f;
+    ObjectRecord* o = AddRect(10, 10, 20, 20);  // drawn from (-10, 20) to (10, 40)
+    const RECT old = {7, 7, 23, 23}, drawn = {-13, 17, 13, 43};
+    SelectObjectsInRect(document.firstLayer, &old, SelSelect, 0);
+    EXPECT_FALSE(IsObjectSelected(o));
+    SelectObjectsInRect(document.firstLayer, &drawn, SelSelect, 0);
+    EXPECT_TRUE(IsObjectSelected(o));
+}
+
 TEST_F(RectSelectionTest, HiddenAndUnselectableLayersKeepTheirObjects) {
     const RECT all = {-100, -100, 100, 100};
     for (int hidden : {0, 1}) {

@@ -22,12 +22,12 @@
 #include "model/shapes.h"
 #include "platform/win32.h"
 #include "render3d/view_colors.h"
+#include "views_design.h"
 
 namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-constexpr int kObjects = 10000;
 
 struct Segment {
     int x0, y0, x1, y1;
@@ -35,18 +35,6 @@ struct Segment {
 
 // Segments of one object (one pen selection in the metafile each).
 using ObjectSegments = std::vector<Segment>;
-
-void MoveZ(ObjectRecord* object, float z) {
-    for (PointRecord* p = object->firstPoint; p; p = p->next) p->position[2] = z;
-}
-
-ObjectRecord* MakeBox(LayerRecord* layer, float x, float y, float z, float w, float h, float d) {
-    const float front[12] = {x, y, z, x + w, y, z, x + w, y + h, z, x, y + h, z};
-    float back[12];
-    for (int i = 0; i < 12; ++i) back[i] = i % 3 == 2 ? front[i] + d : front[i];
-    const float zero[12] = {};
-    return CreateShapeFromPoints(front, back, zero, zero, zero, zero, 4, layer, 1, ObjPolygon, 1);
-}
 
 struct Scene {
     DesignSettings* settings = nullptr;
@@ -63,36 +51,7 @@ struct Scene {
         gActiveDocument = &document;
         layer = CreateLayer("Bench", 1, 1, nullptr);
         document.firstLayer = document.currentLayer = layer;
-        std::mt19937 rng(20261220);
-        std::uniform_real_distribution<float> x(-450, 450), y(-300, 300), z(-250, 250),
-            size(8, 40);
-        for (int i = 0; i < kObjects; ++i) {
-            const float px = x(rng), py = y(rng), pz = z(rng), w = size(rng), h = size(rng);
-            ObjectRecord* object = nullptr;
-            switch (i % 3) {
-            case 0:
-                object = CreateRectangleShape(px, py, px + w, py + h, layer, 1);
-                MoveZ(object, pz);
-                break;
-            case 1:
-                object = MakeBox(layer, px, py, pz, w, h, size(rng));
-                break;
-            default:
-                object = CreateOvalShape(px, py, px + w, py + h, layer, 1);
-                MoveZ(object, pz);
-                break;
-            }
-            if (i == kObjects / 2) selected = object;
-        }
-        // The factories leave new objects selected: keep one.
-        for (ObjectRecord* o = layer->firstObject; o; o = o->next)
-            for (PointRecord* p = o->firstPoint; p; p = p->next) p->selected = o == selected;
-        gViewTilt = 20.0f;
-        gViewTurn = 330.0f;
-        SetupViewTransform(gViewTilt, gViewTurn, &gViewTrig[kTrigCosTilt], &gViewTrig[kTrigSinTilt],
-                           &gViewTrig[kTrigCosTurn], &gViewTrig[kTrigSinTurn], 0);
-        gViewCentre[0] = gViewCentre[1] = gViewCentre[2] = 0.0f;
-        gPerspectiveOn = 0;
+        selected = views_design::Build(layer);
         gWireColor[0] = 0x0000, gWireColor[1] = 0x4040, gWireColor[2] = 0x8888;
         ReadSegments();
     }

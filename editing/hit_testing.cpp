@@ -1,5 +1,7 @@
 #include "editing/hit_testing.h"
 
+#include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 #include "editing/rect_selection.h"
@@ -91,32 +93,101 @@ bool HitTestOutlineRows(ObjectRecord* object, HitRecord* hit, uint32_t rows, int
     return false;
 }
 
+void WidenBox(float box[4], float left, float top, float right, float bottom) {
+    if (box[0] >= kBoxSeed) {
+        box[0] = top, box[1] = left, box[2] = bottom, box[3] = right;
+        return;
+    }
+    if (top < box[0]) box[0] = top;
+    if (left < box[1]) box[1] = left;
+    if (bottom > box[2]) box[2] = bottom;
+    if (right > box[3]) box[3] = right;
+}
+
+// Without perspective the view is an affine map: a box projects to its
+// centre's image widened by the images of its half sizes. The map is read
+// from four projections and kept while the camera stays as it was.
+struct AffineView {
+    float key[9];
+    float origin[2];
+    float axis[3][2];
+};
+
+bool ReadAffineView(AffineView* view) {
+    static AffineView cached;
+    static bool valid = false;
+    if (gPerspectiveOn) return false;
+    const float zoom = gActiveDocument && gActiveDocument->settings ? gActiveDocument->settings->zoom : 1.0f;
+    const float key[9] = {gViewTrig[0], gViewTrig[1], gViewTrig[2], gViewTrig[3], gViewCentre[0],
+                          gViewCentre[1], gViewCentre[2], zoom, gPerspectiveScale};
+    if (!valid || std::memcmp(key, cached.key, sizeof key) != 0) {
+        std::memcpy(cached.key, key, sizeof key);
+        float x = 0, y = 0, z = 0;
+        ProjectModelPoint(&x, &y, &z);
+        cached.origin[0] = x, cached.origin[1] = y;
+        for (int axis = 0; axis < 3; ++axis) {
+            float p[3] = {0, 0, 0};
+            p[axis] = 1.0f;
+            ProjectModelPoint(&p[0], &p[1], &p[2]);
+            cached.axis[axis][0] = p[0] - x;
+            cached.axis[axis][1] = p[1] - y;
+        }
+        valid = true;
+    }
+    *view = cached;
+    return true;
+}
+
 // The projected corners of the stored boxes of the object and its
 // descendants (a wall by its derived body; a group only by its members), in
 // the view's pixels, zoom included.
-void AccumulateScreenBox(const ObjectRecord* object, float box[4]) {
+void AccumulateScreenBox(const ObjectRecord* object, float box[4], const AffineView* affine) {
     if (object->type == ObjWall) {
         object = static_cast<const ObjectRecord*>(object->typeData);
         if (!object) return;
     }
-    if (object->type != ObjGroup && object->bounds3D[0] < kBoxSeed) {
-        for (int corner = 1; corner <= 8; ++corner) {
-            float c[3];
-            BoxCorner(object->bounds3D, corner, c);
-            ProjectModelPoint(&c[0], &c[1], &c[2]);
-            if (box[0] >= kBoxSeed) {
-                box[0] = box[2] = c[1];
-                box[1] = box[3] = c[0];
-                continue;
+    const float* b = object->bounds3D;
+    if (object->type != ObjGroup && b[0] < kBoxSeed) {
+        if (affine) {
+            const float centre[3] = {(b[1] + b[4]) * 0.5f, (b[0] + b[3]) * 0.5f, (b[2] + b[5]) * 0.5f};
+            const float half[3] = {(b[4] - b[1]) * 0.5f, (b[3] - b[0]) * 0.5f, (b[5] - b[2]) * 0.5f};
+            float at[2] = {affine->origin[0], affine->origin[1]}, reach[2] = {0, 0};
+            for (int axis = 0; axis < 3; ++axis)
+                for (int k = 0; k < 2; ++k) {
+                    at[k] += centre[axis] * affine->axis[axis][k];
+                    reach[k] += half[axis] * std::fabs(affine->axis[axis][k]);
+                }
+            WidenBox(box, at[0] - reach[0], at[1] - reach[1], at[0] + reach[0], at[1] + reach[1]);
+        } else {
+            for (int corner = 1; corner <= 8; ++corner) {
+                float c[3];
+                BoxCorner(b, corner, c);
+                ProjectModelPoint(&c[0], &c[1], &c[2]);
+                WidenBox(box, c[0], c[1], c[0], c[1]);
             }
-            if (c[1] < box[0]) box[0] = c[1];
-            if (c[0] < box[1]) box[1] = c[0];
-            if (c[1] > box[2]) box[2] = c[1];
-            if (c[0] > box[3]) box[3] = c[0];
         }
     }
     for (const ObjectRecord* child = object->firstChild; child; child = child->next)
-        AccumulateScreenBox(child, box);
+        AccumulateScreenBox(child, box, affine);
+}
+
+// The object's pixel box, grown by the reach of the corner and point tests,
+// holds the press. Only for objects whose every test lies in that box: no
+// children, no generated parts, not a wall.
+bool MayBeHit(const ObjectRecord* object, const HitRecord* hit) {
+    if (object->firstChild || object->type == ObjWall || object->type == ObjDoor ||
+        object->type == ObjWindow)
+        return true;
+    float box[4];
+    SeedBox2D(box);
+    AffineView affine;
+    AccumulateScreenBox(object, box, ReadAffineView(&affine) ? &affine : nullptr);
+    if (box[0] >= kBoxSeed) return true;
+    const int16_t h = GetHandleSize();
+    const int32_t reach = (h - 1 > 3 ? h - 1 : 3) + 1;
+    const PixelRect rect{ClampedPixel(box[1]) - reach, ClampedPixel(box[0]) - reach,
+                         ClampedPixel(box[3]) + reach, ClampedPixel(box[2]) + reach};
+    return rect.Holds(hit);
 }
 
 }  // namespace
@@ -279,7 +350,8 @@ bool HitTestObjectPoints(ObjectRecord* object, HitRecord* hit, uint8_t selectedO
         (!selectedOnly || IsObjectSelected(object))) {
         float box[4];
         SeedBox2D(box);
-        AccumulateScreenBox(object, box);
+        AffineView affine;
+        AccumulateScreenBox(object, box, ReadAffineView(&affine) ? &affine : nullptr);
         PixelRect screen{ClampedPixel(box[1]), ClampedPixel(box[0]), ClampedPixel(box[3]),
                          ClampedPixel(box[2])};
         screen.Grow(GetHandleSize(), 0, 0);
@@ -321,6 +393,7 @@ bool HitTestLayerObjects(LayerRecord* layer, HitRecord* hit, uint8_t selectedOnl
     while (object->next) object = object->next;
     const bool objectMode = !IsPointSelectionMode();
     for (; object; object = object->prev) {
+        if (!MayBeHit(object, hit)) continue;
         if (objectMode && IsObjectSelected(object)) {
             for (int corner = 1; corner <= 8; ++corner) {
                 float c[3];

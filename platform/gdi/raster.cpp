@@ -228,33 +228,42 @@ struct LinePaint {
 
 // The DC's pen, which is there and one pixel wide, in the given style. The
 // last answer is kept, as lines come in runs with one pen.
-const LinePaint& LinePaintOf(HDC dc, const GdiTarget& t, int style) {
-    static struct {
-        bool valid = false, mono = false;
-        int rop2 = 0, style = 0, bkMode = 0;
-        COLORREF colour = 0, bkColour = 0;
-        LinePaint paint;
-    } last;
-    const GdiState& s = dc->state;
-    if (last.valid && last.rop2 == s.rop2 && last.style == style && last.colour == s.pen->colour && last.mono == t.mono &&
-        last.bkMode == s.bkMode && last.bkColour == s.bkColour)
-        return last.paint;
-    last.valid = true;
-    last.mono = t.mono;
-    last.rop2 = s.rop2;
-    last.style = style;
-    last.bkMode = s.bkMode;
-    last.colour = s.pen->colour;
-    last.bkColour = s.bkColour;
-    LinePaint& p = last.paint;
+struct LinePaintKey {
+    int rop2 = 0, style = 0, bkMode = 0;
+    COLORREF colour = 0, bkColour = 0;
+    bool mono = false;
+    bool operator==(const LinePaintKey& o) const {
+        return rop2 == o.rop2 && style == o.style && colour == o.colour && mono == o.mono && bkMode == o.bkMode &&
+               bkColour == o.bkColour;
+    }
+};
+
+struct LastLinePaint {
+    bool valid = false;
+    LinePaintKey key;
+    LinePaint paint;
+};
+LastLinePaint gLastLinePaint;
+
+__attribute__((noinline)) const LinePaint& NewLinePaint(const LinePaintKey& k, const GdiTarget& t) {
+    gLastLinePaint.valid = true;
+    gLastLinePaint.key = k;
+    LinePaint& p = gLastLinePaint.paint;
     p = LinePaint{};
-    p.on = PixelOpOf(s.rop2, ForTarget(t, s.pen->colour));
-    if (style == PS_SOLID) return p;
+    p.on = PixelOpOf(k.rop2, ForTarget(t, k.colour));
+    if (k.style == PS_SOLID) return p;
     p.styled = true;
-    p.dashes = DashesOf(style);
-    p.opaque = s.bkMode == OPAQUE;
-    p.gap = PixelOpOf(s.rop2, ForTarget(t, s.bkColour));
+    p.dashes = DashesOf(k.style);
+    p.opaque = k.bkMode == OPAQUE;
+    p.gap = PixelOpOf(k.rop2, ForTarget(t, k.bkColour));
     return p;
+}
+
+inline const LinePaint& LinePaintOf(HDC dc, const GdiTarget& t, int style) {
+    const GdiState& s = dc->state;
+    const LinePaintKey k{s.rop2, style, s.bkMode, s.pen->colour, s.bkColour, t.mono};
+    if (gLastLinePaint.valid && gLastLinePaint.key == k) return gLastLinePaint.paint;
+    return NewLinePaint(k, t);
 }
 
 int64_t CeilDiv(__int128 a, int64_t b) {  // b > 0; the result is clamped to the int64 range
@@ -441,6 +450,19 @@ void StrokePath(GdiTarget& t, HDC dc, const POINT* pts, int n, bool closed) {
     ApplyMask(t, mask, none, pen);
 }
 
+// One segment (device points) with the DC's pen, end point left out.
+void StrokeLine(GdiTarget& t, HDC dc, POINT a, POINT b) {
+    const GdiObject* pen = dc->state.pen;
+    if (pen && pen->style != PS_NULL && pen->width <= 1) {
+        const int64_t ox = t.origin.x, oy = t.origin.y;
+        int phase = 0;
+        CosmeticLine(t, a.x + ox, a.y + oy, b.x + ox, b.y + oy, LinePaintOf(dc, t, pen->style), &phase);
+        return;
+    }
+    const POINT ends[2] = {a, b};
+    StrokePath(t, dc, ends, 2, false);
+}
+
 // Brush over the mask's 1s, pen over its 2s.
 void FillAndStroke(GdiTarget& t, HDC dc, Mask& mask) {
     GdiPaint brush = GdiBrushPaint(dc, t, dc->state.brush, dc->state.rop2);
@@ -556,8 +578,7 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y) {
     if (dc->kind == GdiDcKind::Metafile) return GdiMetaRecord(dc, META_LINETO, {int16_t(y), int16_t(x)});
     GdiTarget& t = dc->lineTarget;
     if (!GdiBeginDraw(dc, &t)) return TRUE;
-    const POINT ends[2] = {GdiToDevice(dc, from.x, from.y), GdiToDevice(dc, x, y)};
-    StrokePath(t, dc, ends, 2, false);
+    StrokeLine(t, dc, GdiToDevice(dc, from.x, from.y), GdiToDevice(dc, x, y));
     GdiEndDraw(dc, &t);
     return TRUE;
 }

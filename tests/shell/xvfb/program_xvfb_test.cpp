@@ -279,27 +279,47 @@ bool ShownAs(Display* x, const char* name, const std::string& shot) {
     return true;
 }
 
+// A scratch copy of the data folder's settings file and splash picture; empty on failure.
+std::string MakeDataCopy() {
+    char folder[] = "/tmp/carvette-xvfb-data-XXXXXX";
+    if (!mkdtemp(folder)) return "";
+    const std::string data = folder;
+    const std::string copy = "cp '" + SourceDir() + "/data/Z!PREFS.INI' '" + SourceDir() + "/data/Z!MD.ZSI' " + data;
+    return std::system(copy.c_str()) == 0 ? data : "";
+}
+
+// A private X server, a connection to it and Moldrix started in a folder;
+// the program goes first when the session ends.
+struct Session {
+    Child server;
+    Display* x = nullptr;
+    Child program;
+    ~Session() {
+        if (x) XCloseDisplay(x);
+    }
+};
+
+bool StartSession(Session* session, const std::string& binary, const std::string& folder) {
+    const std::string display = StartXvfb(&session->server);
+    if (display.empty()) return false;
+    session->x = XOpenDisplay(display.c_str());
+    if (!session->x) return false;
+    XSetErrorHandler(IgnoreXError);
+    return Spawn(&session->program, {binary}, ProgramEnvironment(display), folder.c_str());
+}
+
 // The file commands as a user meets them, in a copy of the data folder.
 TEST(ProgramOnX, SavesClosesAndReopensADesign) {
     const std::string binary = BuildDir() + "/Moldrix";
     const std::string zobdump = BuildDir() + "/tools/zobdump/zobdump";
     if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "Moldrix is not built at " << binary;
     REQUIRE_FILE("/usr/bin/Xvfb", "xvfb");
-    char folder[] = "/tmp/carvette-xvfb-data-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string data = folder;
-    ASSERT_EQ(std::system(("cp '" + SourceDir() + "/data/Z!PREFS.INI' '" + SourceDir() + "/data/Z!MD.ZSI' " +
-                           data).c_str()),
-              0);
-
-    Child server;
-    std::string display = StartXvfb(&server);
-    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
-    Display* x = XOpenDisplay(display.c_str());
-    ASSERT_NE(x, nullptr);
-    XSetErrorHandler(IgnoreXError);
-    Child program;
-    ASSERT_TRUE(Spawn(&program, {binary}, ProgramEnvironment(display), data.c_str()));
+    const std::string data = MakeDataCopy();
+    ASSERT_FALSE(data.empty());
+    Session session;
+    ASSERT_TRUE(StartSession(&session, binary, data)) << "Xvfb or Moldrix did not start";
+    Display* x = session.x;
+    Child& program = session.program;
 
     // An empty, untitled design in the frame.
     XWindowAttributes a;
@@ -357,7 +377,6 @@ TEST(ProgramOnX, SavesClosesAndReopensADesign) {
     ASSERT_TRUE(WaitForName(x, "Exit & Return to Housmere", true));
     Key(x, frame, XK_n);
     EXPECT_TRUE(EndsCleanly(&program)) << "Moldrix did not end cleanly";
-    XCloseDisplay(x);
     EXPECT_EQ(std::system(("rm -rf " + data).c_str()), 0);
 }
 
@@ -405,25 +424,17 @@ TEST(ProgramOnX, SelectsNudgesAndSwitchesTheView) {
     if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "Moldrix is not built at " << binary;
     if (access(zobdump.c_str(), X_OK) != 0) GTEST_SKIP() << "zobdump is not built at " << zobdump;
     REQUIRE_FILE("/usr/bin/Xvfb", "xvfb");
-    char folder[] = "/tmp/carvette-xvfb-edit-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string data = folder;
-    ASSERT_EQ(std::system(("cp '" + SourceDir() + "/data/Z!PREFS.INI' '" + SourceDir() + "/data/Z!MD.ZSI' " +
-                           data).c_str()),
-              0);
+    const std::string data = MakeDataCopy();
+    ASSERT_FALSE(data.empty());
     const std::string design = data + "/Chair.ZOB";
     ASSERT_TRUE(WriteRectangleDesign(design));
     const float x0 = FirstPointX(zobdump, design);
     ASSERT_EQ(x0, 0.0f);
 
-    Child server;
-    std::string display = StartXvfb(&server);
-    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
-    Display* x = XOpenDisplay(display.c_str());
-    ASSERT_NE(x, nullptr);
-    XSetErrorHandler(IgnoreXError);
-    Child program;
-    ASSERT_TRUE(Spawn(&program, {binary}, ProgramEnvironment(display), data.c_str()));
+    Session session;
+    ASSERT_TRUE(StartSession(&session, binary, data)) << "Xvfb or Moldrix did not start";
+    Display* x = session.x;
+    Child& program = session.program;
     XWindowAttributes a;
     ASSERT_TRUE(ShownAs(x, "Carvette - []", "edit-0-started"));
     Window frame = FindWindow(x, "Carvette - []", &a);
@@ -487,6 +498,5 @@ TEST(ProgramOnX, SelectsNudgesAndSwitchesTheView) {
     ASSERT_TRUE(WaitForName(x, "Exit & Return to Housmere", true));
     Key(x, frame, XK_n);
     EXPECT_TRUE(EndsCleanly(&program)) << "Moldrix did not end cleanly";
-    XCloseDisplay(x);
     EXPECT_EQ(std::system(("rm -rf " + data).c_str()), 0);
 }

@@ -21,7 +21,7 @@ struct Seen {
 };
 std::vector<Seen> gSeen;
 
-void SpyHandler(int32_t x, int32_t y, float wx, float wy, float wz, int16_t event) {
+inline void SpyHandler(int32_t x, int32_t y, float wx, float wy, float wz, int16_t event) {
     gSeen.push_back({x, y, {wx, wy, wz}, event, {gDragAnchor.anchorX, gDragAnchor.anchorY, gDragAnchor.anchorZ},
                      gKeyFlags});
 }
@@ -85,7 +85,7 @@ protected:
     static POINT Offset(POINT p, int dx, int dy) { return {p.x + dx, p.y + dy}; }
 
     // Press at the first point, move through the others (each held for a few
-    // polls), release there.
+    // polls), release there and stay: the drag loop may poll once more.
     void QueueDrag(const std::vector<POINT>& path) {
         POINT s = Screen(path[0]);
         SetCursorPos(s.x, s.y);
@@ -93,6 +93,7 @@ protected:
         for (size_t i = 1; i < path.size(); ++i) Hold(path[i], 3);
         Hold(path.back(), 3);
         SendMouseInput(MOUSEEVENTF_LEFTUP, 0, 0);
+        Hold(path.back(), 3);
     }
     void Hold(POINT logical, int polls) {
         const POINT s = Screen(logical);
@@ -104,6 +105,7 @@ protected:
         SendMouseInput(down, 0, 0);
         Hold(logical, 3);
         SendMouseInput(up, 0, 0);
+        Hold(logical, 3);
     }
     // Delivers the queued input and handles the mouse messages it makes,
     // leaving paints and everything else queued.

@@ -220,4 +220,37 @@ TEST_F(KeyboardCommands, ArrowsNudgeAndDeleteClearsWhicheverWindowHasTheFocus) {
     EXPECT_EQ(ObjectCount(), 0);
 }
 
+void PendUndo() {
+    gUndoPending = 1;
+    gActiveDocument->undoAction = 7;
+}
+
+bool UndoForgotten() { return !gUndoPending && gActiveDocument->undoAction == UndoNone; }
+
+TEST_F(KeyboardCommands, DeleteForgetsUndoEvenWithNothingSelectedAndArrowsKeepIt) {
+    SetFocus(gActiveDesignView);
+    PendUndo();
+    Keys({VK_RIGHT});
+    EXPECT_FALSE(UndoForgotten());
+    Keys({VK_DELETE});
+    EXPECT_TRUE(UndoForgotten());
+    PendUndo();
+    Keys({VK_BACK});
+    EXPECT_TRUE(UndoForgotten());
+}
+
+TEST_F(EditCommands, WhichCommandsForgetUndo) {
+    struct Case {
+        UINT id;
+        bool forgets;
+    } cases[] = {{18, true}, {21, true}, {5199, true}, {5239, true}, {5240, true}, {5241, true},
+                 {19, false}, {5039, false}, {5034, false}, {5006, false}};
+    for (const Case& c : cases) {
+        AddRectangle(kFloorRectangle);
+        PendUndo();
+        Command(c.id);
+        EXPECT_EQ(UndoForgotten(), c.forgets) << c.id;
+    }
+}
+
 }  // namespace

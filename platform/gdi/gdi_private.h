@@ -21,6 +21,7 @@ struct GdiObject {
     bool stock = false;
     int refs = 0;               // selections held by DC states (current and saved)
     bool deletePending = false;  // deleted while selected: freed when the last selection goes
+    bool dead = false;           // freed, its record kept for a new object
     // Pen and brush.
     int style = 0;
     int width = 0;

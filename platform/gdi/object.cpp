@@ -12,11 +12,32 @@ std::unordered_set<GdiObject*>& Live() {
     return live;
 }
 
+// Objects found live lately, by a hash of their address: pens and brushes
+// are made, selected and deleted in quick runs.
+GdiObject* gRecentlyLive[16] = {};
+GdiObject*& RecentSlot(const GdiObject* o) {
+    return gRecentlyLive[(reinterpret_cast<uintptr_t>(o) >> 4) & 15];
+}
+
+// Freed records kept, still registered but dead, for the next objects: this
+// spares the allocator and the registry.
+std::vector<GdiObject*>& Spare() {
+    static std::vector<GdiObject*> spare;
+    return spare;
+}
+
 void FreeObject(GdiObject* o) {
     if (o->kind == OBJ_FONT) GdiFontReleased(o);
     GdiMetaObjectDeleted(o);
-    Live().erase(o);
-    delete o;
+    if (RecentSlot(o) == o) RecentSlot(o) = nullptr;
+    if (Spare().size() < 32) {
+        *o = GdiObject{};
+        o->dead = true;
+        Spare().push_back(o);
+    } else {
+        Live().erase(o);
+        delete o;
+    }
 }
 
 GdiObject* MakeStock(int index) {
@@ -80,7 +101,11 @@ GdiObject* MakeStock(int index) {
 
 GdiObject* GdiObjectOf(HGDIOBJ h) {
     auto* o = reinterpret_cast<GdiObject*>(h);
-    if (!o || !Live().count(o)) return nullptr;
+    if (!o) return nullptr;
+    GdiObject*& recent = RecentSlot(o);
+    if (recent == o) return o;
+    if (!Live().count(o) || o->dead) return nullptr;
+    recent = o;
     return o;
 }
 
@@ -90,9 +115,16 @@ GdiObject* GdiObjectOf(HGDIOBJ h, int kind) {
 }
 
 GdiObject* GdiNewObject(int kind) {
-    auto* o = new GdiObject;
+    GdiObject* o;
+    if (Spare().empty()) {
+        o = new GdiObject;
+        Live().insert(o);
+    } else {
+        o = Spare().back();
+        Spare().pop_back();
+        o->dead = false;
+    }
     o->kind = kind;
-    Live().insert(o);
     return o;
 }
 
@@ -167,13 +199,14 @@ BOOL WINAPI DeleteObject(HGDIOBJ h) {
     GdiObject* o = GdiObjectOf(h);
     if (!o) return FALSE;
     if (o->stock) return TRUE;
-    GdiMetaObjectDeleted(o);  // open metafiles record the deletion now
     if (o->refs > 0) {
-        // Still selected: it goes when the last DC lets it go.
+        // Still selected: open metafiles record the deletion now, and it goes
+        // when the last DC lets it go.
+        GdiMetaObjectDeleted(o);
         o->deletePending = true;
         return TRUE;
     }
-    FreeObject(o);
+    FreeObject(o);  // open metafiles record the deletion
     return TRUE;
 }
 

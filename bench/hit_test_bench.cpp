@@ -10,7 +10,6 @@
 #include "editing/hit_testing.h"
 #include "editing/wire_frame.h"
 #include "model/document.h"
-#include "model/settings.h"
 #include "platform/win32.h"
 #include "render3d/view_colors.h"
 #include "views_design.h"
@@ -25,13 +24,7 @@ struct PressScene {
     LayerRecord* layer = nullptr;
 
     PressScene() {
-        DesignSettings* settings = NewDesignSettings();
-        settings->zoom = 1.0f;
-        settings->curveSteps = 8;
-        document.settings = settings;
-        gActiveDocument = &document;
-        layer = CreateLayer("Bench", 1, 1, nullptr);
-        document.firstLayer = document.currentLayer = layer;
+        layer = views_design::StartDocument(&document);
         views_design::Build(layer);
         gWireColor[0] = 0x0000, gWireColor[1] = 0x4040, gWireColor[2] = 0x8888;
     }

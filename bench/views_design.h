@@ -6,8 +6,10 @@
 #include <random>
 
 #include "model/camera.h"
+#include "model/document.h"
 #include "model/layers.h"
 #include "model/records.h"
+#include "model/settings.h"
 #include "model/shapes.h"
 
 namespace views_design {
@@ -24,6 +26,19 @@ inline ObjectRecord* MakeBox(LayerRecord* layer, float x, float y, float z, floa
     for (int i = 0; i < 12; ++i) back[i] = i % 3 == 2 ? front[i] + d : front[i];
     const float zero[12] = {};
     return CreateShapeFromPoints(front, back, zero, zero, zero, zero, 4, layer, 1, ObjPolygon, 1);
+}
+
+// Makes the document the active one with new settings (zoom 1, 8 curve
+// steps) and one layer, which it returns.
+inline LayerRecord* StartDocument(DocumentContext* document) {
+    DesignSettings* settings = NewDesignSettings();
+    settings->zoom = 1.0f;
+    settings->curveSteps = 8;
+    document->settings = settings;
+    gActiveDocument = document;
+    LayerRecord* layer = CreateLayer("Bench", 1, 1, nullptr);
+    document->firstLayer = document->currentLayer = layer;
+    return layer;
 }
 
 // Fills the layer and sets up the camera; returns the one selected object.

@@ -44,13 +44,8 @@ struct Scene {
     std::vector<ObjectSegments> segments;
 
     Scene() {
-        settings = NewDesignSettings();
-        settings->zoom = 1.0f;
-        settings->curveSteps = 8;
-        document.settings = settings;
-        gActiveDocument = &document;
-        layer = CreateLayer("Bench", 1, 1, nullptr);
-        document.firstLayer = document.currentLayer = layer;
+        layer = views_design::StartDocument(&document);
+        settings = document.settings;
         selected = views_design::Build(layer);
         gWireColor[0] = 0x0000, gWireColor[1] = 0x4040, gWireColor[2] = 0x8888;
         ReadSegments();

@@ -113,28 +113,22 @@ void HitTestPress(const DesignSettings* settings, LayerRecord* first, HitRecord*
 // A press that hit something changes the selection unless it hit what is
 // selected already (without Shift); a change ends the press without a drag.
 bool SelectWhatWasHit(LayerRecord* first, const HitRecord* hit, bool shift, uint8_t mode) {
-    if (hit->faceHit && hit->object) {
-        const bool selected = IsObjectSelected(hit->object);
-        if (!shift && !selected) SetSelectionAll(first, SelDeselect, 1);
-        if (selected && !shift) return true;
+    const bool face = hit->faceHit && hit->object;
+    const bool vertex = !face && hit->vertexHit && hit->point;
+    const bool edge = !face && !vertex && hit->edgeHit && hit->point && hit->secondPoint;
+    if (!face && !vertex && !edge) return true;  // a box handle of the selection
+    const bool selected = face     ? IsObjectSelected(hit->object)
+                          : vertex ? hit->point->selected != 0
+                                   : hit->point->selected && hit->secondPoint->selected;
+    if (!shift && !selected) SetSelectionAll(first, SelDeselect, 1);
+    if (selected && !shift) return true;
+    if (face)
         SetObjectSelection(GetTopGroup(hit->object), mode, 1);
-        return false;
-    }
-    if (hit->vertexHit && hit->point) {
-        const bool selected = hit->point->selected != 0;
-        if (!shift && !selected) SetSelectionAll(first, SelDeselect, 1);
-        if (selected && !shift) return true;
+    else if (vertex)
         SelectObjectPoint(hit->point, hit->object, mode, 1);
-        return false;
-    }
-    if (hit->edgeHit && hit->point && hit->secondPoint) {
-        const bool selected = hit->point->selected && hit->secondPoint->selected;
-        if (!shift && !selected) SetSelectionAll(first, SelDeselect, 1);
-        if (selected && !shift) return true;
+    else
         SelectObjectPointPair(hit->point, hit->secondPoint, hit->object, mode, 1);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 bool IsEmptyBox3D(const float box[6]) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editing/paint/fixture.h"
+#include "editing/selection/boxes.h"
 #include "model/bounds.h"
 #include "model/document.h"
 #include "model/globals.h"
@@ -78,23 +79,11 @@ protected:
         return added;
     }
 
-    // Stored boxes as the factories leave them.
-    static void Fit(ObjectRecord* object) {
-        float box3[6], box2[4];
-        SeedBox3D(box3);
-        SeedBox2D(box2);
-        ComputeObject3DBounds(object, 0, box3, 0);
-        ComputeObject2DBounds(object, 0, box2, 0, 0);
-        for (int i = 0; i < 6; ++i) object->bounds3D[i] = box3[i];
-        for (int i = 0; i < 4; ++i) object->bounds2D[i] = box2[i];
-        for (ObjectRecord* child = object->firstChild; child; child = child->next) Fit(child);
-    }
-
     ObjectRecord* Add(uint16_t type, uint8_t closed, std::initializer_list<Vec3> points,
                       uint8_t selected = 0, LayerRecord* into = nullptr) {
         ObjectRecord* object = MakePlainObject(type, closed, points, selected, into ? into : layer);
         object->pointCount = uint32_t(points.size());
-        Fit(object);
+        FitStoredBoxes(object);
         return object;
     }
 

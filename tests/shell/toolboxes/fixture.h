@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editing/hit_testing.h"
+#include "editing/selection/boxes.h"
 #include "model/bounds.h"
 #include "render3d/render_window.h"
 #include "shell/command_fixture.h"
@@ -80,13 +81,7 @@ protected:
     static ObjectRecord* AddBoxed(std::initializer_list<Vec3> corners, uint8_t selected) {
         ObjectRecord* object = AddRectangle(corners, selected);
         object->pointCount = 4;
-        float box3[6], box2[4];
-        SeedBox3D(box3);
-        SeedBox2D(box2);
-        ComputeObject3DBounds(object, 0, box3, 0);
-        ComputeObject2DBounds(object, 0, box2, 0, 0);
-        for (int i = 0; i < 6; ++i) object->bounds3D[i] = box3[i];
-        for (int i = 0; i < 4; ++i) object->bounds2D[i] = box2[i];
+        FitStoredBoxes(object);
         return object;
     }
 };

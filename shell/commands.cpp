@@ -344,6 +344,10 @@ void TakeIn(Intake kind) {
     if (!read) {
         ClearFileBuffers();
         MessageBeep(0);
+        // The item and Flatwick readers are silent; their commands say why.
+        if (kind == Intake::PlaceItem) ReportUnrecognizedFormat();
+        if (kind == Intake::Flatwick)
+            MessageBox(gFrame, "This file contains invalid data.", "Import Error", MB_ICONEXCLAMATION | MB_TASKMODAL);
         ArrowCursor();
         return;
     }

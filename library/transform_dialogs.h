@@ -1,8 +1,14 @@
 // The Object Size and Revolve dialogs, which transform the selection.
 #pragma once
 
-#include "model/records.h"
+#include <cstdint>
 
-// Each returns the dialog's result (nonzero for OK); the argument is not used.
-int ShowObjectSizeDialog(DesignSettings* unused);
-int ShowRevolveDialog(DesignSettings* unused);
+#include "platform/win32.h"
+
+// Each takes the current ToolId, which it does not use, and returns the
+// dialog's result (nonzero for OK).
+int ShowObjectSizeDialog(uint16_t tool);
+int ShowRevolveDialog(uint16_t tool);
+
+INT_PTR CALLBACK ObjectSizeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK RevolveDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,9 @@
+// Centring the (selected) objects in the drawing extents.
+#pragma once
+
+#include <cstdint>
+
+// Moves the (selected) objects of all layers so that their box is centred
+// in the drawing extents and gives their 2D bounds after the move (top,
+// left, bottom, right); four zeros when nothing can be measured.
+void ComputeDesignExtents(uint8_t selectedOnly, float bounds[4]);

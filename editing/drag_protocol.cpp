@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "editing/camera_tool.h"
-#include "editing/edit_tools.h"
+#include "editing/drawing_tools.h"
+#include "editing/transform_tools.h"
 #include "editing/hit_testing.h"
 #include "editing/marquee.h"
 #include "editing/shape_tools.h"

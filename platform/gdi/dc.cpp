@@ -165,10 +165,6 @@ bool GdiBeginAnyDraw(HDC dc, GdiTarget* t) {
     return true;
 }
 
-void GdiEndDraw(HDC, GdiTarget* t) {
-    if (t->window && t->changed.right > t->changed.left) PlatformMarkSurfaceChanged(t->surface, t->changed);
-}
-
 // ---- Window DCs -------------------------------------------------------------
 
 HDC WINAPI GetDC(HWND hwnd) {

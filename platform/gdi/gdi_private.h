@@ -178,7 +178,10 @@ inline bool GdiBeginDraw(HDC dc, GdiTarget* t) {
     t->changed = RECT{0, 0, 0, 0};
     return true;
 }
-void GdiEndDraw(HDC dc, GdiTarget* t);
+// Windows present what changed.
+inline void GdiEndDraw(HDC, GdiTarget* t) {
+    if (t->window && t->changed.right > t->changed.left) PlatformMarkSurfaceChanged(t->surface, t->changed);
+}
 inline POINT GdiToDevice(HDC dc, int x, int y) {
     const GdiState& s = dc->state;
     return POINT{x - s.windowOrg.x + s.viewportOrg.x, y - s.windowOrg.y + s.viewportOrg.y};

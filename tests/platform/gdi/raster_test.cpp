@@ -39,6 +39,26 @@ TEST(Lines, CoordinatesAreNarrowedToSixteenBits) {
     EXPECT_EQ(GetPixel(cv.dc, 6, 2), kWhite);
 }
 
+// Polyline points are not narrowed: lines from far outside draw the part that
+// can be seen, as the walk from their first point puts it.
+TEST(Lines, FarPolylinePointsDrawTheirVisiblePart) {
+    struct Case {
+        POINT a, b;
+        int (*row)(int x);  // the row drawn at column x
+    } cases[] = {
+        {{-2000000000, 5}, {2000000000, 5}, [](int) { return 5; }},
+        {{-1000000000, -1000000000}, {1000000000, 1000000000}, [](int x) { return x; }},
+        {{-2000000000, -1000000000}, {2000000000, 1000000000}, [](int x) { return (x + 1) / 2; }},
+    };
+    for (const Case& c : cases) {
+        Canvas cv(16, 16);
+        const POINT pts[] = {c.a, c.b};
+        Polyline(cv.dc, pts, 2);
+        for (int x = 0; x < 16; ++x) EXPECT_EQ(GetPixel(cv.dc, x, c.row(x)), kBlack) << c.b.y << " at " << x;
+        EXPECT_EQ(cv.CountNot(kWhite), 16) << c.b.y;
+    }
+}
+
 TEST(Lines, WidePensCoverTheirWidthAndDotsFollowTheBackgroundMode) {
     for (int width : {2, 3}) {
         Canvas cv(20, 20);

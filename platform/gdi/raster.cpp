@@ -226,8 +226,7 @@ struct LinePaint {
     bool opaque = false;
 };
 
-// The DC's pen, which is there and one pixel wide, in the given style. The
-// last answer is kept, as lines come in runs with one pen.
+// What a line paint is made from.
 struct LinePaintKey {
     int rop2 = 0, style = 0, bkMode = 0;
     COLORREF colour = 0, bkColour = 0;
@@ -259,6 +258,8 @@ __attribute__((noinline)) const LinePaint& NewLinePaint(const LinePaintKey& k, c
     return p;
 }
 
+// The DC's pen, which is there and one pixel wide, in the given style. The
+// last answer is kept, as lines come in runs with one pen.
 inline const LinePaint& LinePaintOf(HDC dc, const GdiTarget& t, int style) {
     const GdiState& s = dc->state;
     const LinePaintKey k{s.rop2, style, s.bkMode, s.pen->colour, s.bkColour, t.mono};

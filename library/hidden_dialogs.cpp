@@ -204,8 +204,7 @@ void FrameSwatch(HDC dc, RECT rect) {
     HPEN pen = CreatePen(PS_INSIDEFRAME, 3, RGB(0, 0, 0));
     HGDIOBJ oldPen = SelectObject(dc, pen);
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    // The 3-pixel line lies inside the shrunk rectangle.
-    Rectangle(dc, rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1);
+    Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
     DeleteObject(pen);

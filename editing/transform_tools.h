@@ -4,6 +4,20 @@
 
 #include <cstdint>
 
+#include "model/records.h"
+
+// The move of one drag: the press was on a wall's point (only it moves), that
+// point ends the wall's chain, the wall, the point and its neighbour on the
+// chain (the previous point, else the next).
+extern uint8_t gWallPointDrag;
+extern uint8_t gWallEndDrag;
+extern ObjectRecord* gWallEndWall;
+extern PointRecord* gWallEndPoint;
+extern PointRecord* gWallEndNeighbour;
+// Per axis (x, y, z): +1 when the moving edge of a resize or skew is the
+// maximum, -1 when it is the minimum.
+extern float gHandleDirection[3];
+
 void TrackMoveSelection(float wx, float wy, float wz, int16_t event);
 void TrackResizeHandle(float wx, float wy, int16_t event);
 void TrackRotateSelection(float wx, float wy, float wz, int16_t event);

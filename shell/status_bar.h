@@ -8,3 +8,8 @@ extern int32_t gLastStatusId;
 
 // Shows the help text of a status id in the status bar.
 void ShowStatusHelp(int32_t id);
+
+// Drag readouts of the view strip: a distance of 0 blanks the strip (the end
+// of a move); other distances and the angle show nothing.
+void ShowDragDistance(float distance);
+void ShowDragAngle(float angle);

@@ -116,7 +116,12 @@ void FitRenderWindow(HWND window) {
 }
 
 void ParkRenderWindow() {
-    if (gRenderWnd) MoveWindow(gRenderWnd, 10000, 10000, 100, 100, FALSE);
+    if (gRenderWnd) {
+        MoveWindow(gRenderWnd, 10000, 10000, 100, 100, FALSE);
+        // The repaint its fit asked for is the render just done: another
+        // would fit, render and park it again without end.
+        ValidateRect(gRenderWnd, nullptr);
+    }
     if (gActiveDesignView) ValidateRect(gActiveDesignView, nullptr);
 }
 

@@ -21,7 +21,7 @@ LRESULT CALLBACK RenderWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 // document with settings or an active design view.
 void FitRenderWindow(HWND window);
 // Moves the render window to (10000, 10000), 100 x 100, without repainting,
-// and validates the active design view, whose pixels keep the image.
+// and validates it and the active design view, whose pixels keep the image.
 void ParkRenderWindow();
 // The per-frame set-up: viewport, clears, the backdrop (outside Final
 // Quality) and the projection of one unit a pixel about the window centre.

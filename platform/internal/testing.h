@@ -25,3 +25,8 @@ struct PlatformRecordedBroadcast {
 const std::vector<PlatformRecordedBroadcast>& PlatformHeadlessBroadcasts();
 // Input records queued by SetCursorPos / SendInput and not yet consumed.
 size_t PlatformHeadlessPendingInput();
+// Whether contexts created from now on get an accumulation buffer (they do
+// unless a test says otherwise).
+void PlatformWglOfferAccumulation(bool offered);
+// While set, ChoosePixelFormat finds no format.
+void PlatformWglRefusePixelFormats(bool refused);

@@ -4,6 +4,7 @@
 #include "platform/wgl.h"
 
 #include "platform/internal/surface.h"
+#include "platform/internal/testing.h"
 #include "platform/user.h"
 
 #include <GL/osmesa.h>
@@ -28,6 +29,8 @@ constexpr int kPixelFormat = 1;
 constexpr DWORD kFormatFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
 
 std::set<HGLRC> gContexts;
+bool gOfferAccumulation = true;
+bool gRefusePixelFormats = false;
 HGLRC gCurrentContext = nullptr;
 std::map<HWND, int> gWindowPixelFormats;
 
@@ -146,7 +149,7 @@ bool PresentBuffer(HGLRC ctx, HWND hwnd) {
 }  // namespace
 
 int WINAPI ChoosePixelFormat(HDC hdc, const PIXELFORMATDESCRIPTOR* ppfd) {
-    if (!ppfd || !WindowOfDC(hdc)) return 0;
+    if (!ppfd || !WindowOfDC(hdc) || gRefusePixelFormats) return 0;
     // The one format is the closest match to any RGBA request; there is no colour-index format.
     if (ppfd->iPixelType != PFD_TYPE_RGBA) return 0;
     return kPixelFormat;
@@ -181,7 +184,7 @@ HGLRC WINAPI wglCreateContext(HDC hdc) {
     // Without an accumulation buffer the context still renders; GL_ACCUM_RED_BITS then reads 0.
     const int withoutAccum[] = {OSMESA_FORMAT, OSMESA_BGRA, OSMESA_DEPTH_BITS, 24, OSMESA_STENCIL_BITS, 8,
                                 OSMESA_PROFILE, OSMESA_COMPAT_PROFILE, 0};
-    OSMesaContext mesa = OSMesaCreateContextAttribs(withAccum, nullptr);
+    OSMesaContext mesa = gOfferAccumulation ? OSMesaCreateContextAttribs(withAccum, nullptr) : nullptr;
     if (!mesa) mesa = OSMesaCreateContextAttribs(withoutAccum, nullptr);
     if (!mesa) return nullptr;
     HGLRC ctx = new HGLRC__;
@@ -237,3 +240,6 @@ BOOL WINAPI SwapBuffers(HDC hdc) {
     }
     return TRUE;
 }
+
+void PlatformWglOfferAccumulation(bool offered) { gOfferAccumulation = offered; }
+void PlatformWglRefusePixelFormats(bool refused) { gRefusePixelFormats = refused; }

@@ -1,0 +1,83 @@
+// What the shape-creation tools share: the in-plane axes of the drawing
+// planes, the view DC they draw their XOR figures on, the six outline arrays
+// handed to the factories, the final factory call with the optional depth
+// phase, and the steps that end every creation drag.
+#pragma once
+
+#include <cstdint>
+
+#include "model/records.h"
+#include "platform/win32.h"
+
+// Indices into a model xyz triple of a plane's u, v and depth axes.
+struct PlaneAxes {
+    int first, second, depth;
+};
+PlaneAxes AxesOf(int16_t plane);
+// The model point of plane coordinates (u, v, depth).
+void PlanePoint(const PlaneAxes& axes, float u, float v, float depth, float out[3]);
+
+int RoundPixel(float v);
+// Equal when each coordinate rounds (add 0.5, truncate) to the same unit.
+bool SameWholeUnits(const float* a, const float* b);
+// The drag's anchor as a model point.
+void AnchorPoint(float out[3]);
+
+// The active design view's DC while the scope lasts.
+class ViewDC {
+public:
+    ViewDC();
+    ~ViewDC();
+    ViewDC(const ViewDC&) = delete;
+    ViewDC& operator=(const ViewDC&) = delete;
+    HDC dc() const { return dc_; }
+    HWND view() const { return view_; }
+
+private:
+    HWND view_;
+    HDC dc_;
+};
+
+// The model segment a -> b projected through the camera, rounded and drawn
+// with the DC's pen and raster mode.
+void DrawModelSegment(HDC dc, const float* a, const float* b);
+
+// The six outline arrays (front positions, back positions, front in and out
+// tangents, back in and out tangents) for a number of points, zero-filled,
+// freed with the scope.
+class OutlineArrays {
+public:
+    explicit OutlineArrays(uint32_t points);
+    ~OutlineArrays();
+    OutlineArrays(const OutlineArrays&) = delete;
+    OutlineArrays& operator=(const OutlineArrays&) = delete;
+    bool ok() const;
+    uint32_t room() const { return room_; }
+    float* positions() { return array_[0]; }
+    float* second() { return array_[1]; }
+    float* in() { return array_[2]; }
+    float* out() { return array_[3]; }
+    float* secondIn() { return array_[4]; }
+    float* secondOut() { return array_[5]; }
+    // The back outline starts as a copy of the front.
+    void CopyFrontToBack(uint32_t count);
+
+private:
+    float* array_[6] = {};
+    uint32_t room_;
+};
+
+// The final shape in the current layer from count points of the arrays: a
+// closed polygon (type 8) or an open curve (type 9); while the 3D design
+// tools are shown the depth phase sets the back outline first and both
+// outlines are used, else only the front one. Null without a current layer
+// or when the factory fails.
+ObjectRecord* CreateToolShape(OutlineArrays& arrays, uint32_t count, bool closed);
+// A new shape becomes what Undo removes and its box plus 3 pixels is
+// invalidated.
+void CompleteNewShape(ObjectRecord* object);
+// Ends the tool's hold of the mouse, also when nothing was made.
+void EndToolCapture();
+// Nothing moved and nothing was taken: waits for input when the queue is
+// empty, else gives the processor away for a moment.
+void IdleWait();

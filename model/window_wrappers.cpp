@@ -25,10 +25,12 @@ struct WindowDC {
 
 // Takes the next keyboard or mouse message without dispatching it; everything
 // else (WM_QUIT, paints, posted commands) stays queued for the message loop.
+// The mouse is asked first: it has a message for every move, so the poll
+// takes no more input than it needs and the cursor stays where that input was.
 bool PollInterrupt(MSG* msg, bool doubleClickCounts) {
     if (!msg) return false;
-    if (!PeekMessage(msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE | PM_NOYIELD) &&
-        !PeekMessage(msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE | PM_NOYIELD))
+    if (!PeekMessage(msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE | PM_NOYIELD) &&
+        !PeekMessage(msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE | PM_NOYIELD))
         return false;
     switch (msg->message) {
         case WM_LBUTTONDOWN:

@@ -381,7 +381,8 @@ bool AllocateExtrudeArrays() {
     return true;
 }
 
-// The face of the box in the drawing plane, its corners in array order.
+}  // namespace
+
 void ExtrudeFace(int16_t plane, const float b[6], float corners[4][3]) {
     const float minX = b[1], minY = b[0], minZ = b[2], maxX = b[4], maxY = b[3], maxZ = b[5];
     const float front[4][3] = {{minX, maxY, minZ}, {maxX, maxY, minZ}, {maxX, minY, minZ}, {minX, minY, minZ}};
@@ -390,9 +391,9 @@ void ExtrudeFace(int16_t plane, const float b[6], float corners[4][3]) {
     std::memcpy(corners, plane == PlaneFloor ? floor : plane == PlaneSide ? side : front, sizeof front);
 }
 
-// The corner nearest the press, the first of equals in the order (min u,
-// min v), (max u, min v), (max u, max v), (min u, max v); its array index.
-uint32_t ExtrudeCorner(int16_t plane, const Plane& p, const float b[6], const float point[3]) {
+uint32_t ExtrudeCorner(int16_t plane, const float b[6], const float point[3]) {
+    Plane p;
+    if (!GetPlaneAxes(plane, &p.u, &p.v)) return 0;
     static const uint32_t kIndex[3][4] = {{3, 2, 1, 0}, {0, 1, 2, 3}, {1, 2, 3, 0}};
     const float lu = b[BoxMin(p.u)], hu = b[BoxMax(p.u)], lv = b[BoxMin(p.v)], hv = b[BoxMax(p.v)];
     const float corners[4][2] = {{lu, lv}, {hu, lv}, {hu, hv}, {lu, hv}};
@@ -404,8 +405,6 @@ uint32_t ExtrudeCorner(int16_t plane, const Plane& p, const float b[6], const fl
     }
     return kIndex[plane - PlaneFront][best];
 }
-
-}  // namespace
 
 void TrackMoveSelection(float, float, float, int16_t event) {
     DesignSettings* settings = Settings();
@@ -550,7 +549,7 @@ void TrackExtrudeSelection(float wx, float wy, float wz, int16_t event) {
         const float point[3] = {wx, wy, wz};
         TrackExtrudeDepth(gExtrude[kFront], gExtrude[kBack], gExtrude[kFrontIn], gExtrude[kFrontOut],
                           gExtrude[kBackIn], gExtrude[kBackOut], kExtrudePoints,
-                          ExtrudeCorner(plane, p, box, point));
+                          ExtrudeCorner(plane, box, point));
         return;
     }
     if (event != EventUp) return;

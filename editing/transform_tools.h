@@ -23,3 +23,11 @@ void TrackResizeHandle(float wx, float wy, int16_t event);
 void TrackRotateSelection(float wx, float wy, float wz, int16_t event);
 void TrackSkewSelection(float wx, float wy, float wz, int16_t event);
 void TrackExtrudeSelection(float wx, float wy, float wz, int16_t event);
+
+// The face of the 3D box (min y, x, z, max y, x, z) that the extrude tool
+// pulls in a drawing plane, its four corners in outline order.
+void ExtrudeFace(int16_t plane, const float box[6], float corners[4][3]);
+// The outline index of the face's corner nearest the point in the plane; of
+// equals the first in the order (min u, min v), (max u, min v), (max u, max
+// v), (min u, max v).
+uint32_t ExtrudeCorner(int16_t plane, const float box[6], const float point[3]);

@@ -11,6 +11,8 @@ PACKAGES=(
   libsdl2-dev libosmesa6-dev libgl-dev libglu1-mesa-dev
   libfreetype-dev libfontconfig-dev libcairo2-dev libpng-dev libcups2-dev
   libx11-dev libxtst-dev libxfixes-dev
+  # The GIF and TIFF import filters
+  libgif-dev libtiff-dev
   # Fonts: Liberation behind Arial, Times New Roman and Courier New (the
   # aliases are fontconfig-config's); the URW fonts the WMF reader draws with
   fonts-liberation fontconfig-config fonts-urw-base35
@@ -18,6 +20,8 @@ PACKAGES=(
   xvfb libwmf-bin poppler-utils
   # run.sh: /usr/bin/python3 with the standard library tools/make_data.py uses
   python3-minimal
+  # Fixture scripts and the item reader of the tests: /usr/bin/python3 with ezdxf and PIL
+  python3-ezdxf python3-pil
   # fuzz/run.sh: clang with the libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
 )

@@ -26,9 +26,11 @@ constexpr int32_t kEdgeBytes = static_cast<int32_t>(sizeof(ScanEdge));
 
 float NonZero(float v) { return v == 0.0f ? kNoZero : v; }
 
-// trunc(v + 0.5) held to [lo, hi], so that no float outside int range is cast.
+// v rounded to the nearest whole unit, halves up, held to [lo, hi] so that
+// no float outside int range is cast. Rounding by trunc(v + 0.5) would move
+// every negative coordinate a unit to the right.
 int64_t RoundHeld(double v, int64_t lo, int64_t hi) {
-    const double r = std::trunc(v + 0.5);
+    const double r = std::floor(v + 0.5);
     if (!(r > double(lo))) return lo;
     if (r > double(hi)) return hi;
     return static_cast<int64_t>(r);

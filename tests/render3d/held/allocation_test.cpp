@@ -9,12 +9,6 @@ namespace {
 
 class AllocationTest : public HeldTest {
 protected:
-    void SetUp() override {
-        HeldTest::SetUp();
-        // The first box of the program fills the platform's caches.
-        MessageBox(nullptr, "", "", MB_OK | MB_TASKMODAL);
-        gShownBoxes.clear();
-    }
     int CountPolygons(const BspPolygon* p) {
         return p ? 1 + CountPolygons(p->frontChild) + CountPolygons(p->backChild) + CountPolygons(p->next) : 0;
     }
@@ -29,12 +23,14 @@ TEST_F(AllocationTest, BuffersThatCannotBeMadeAreFreedAndSaySo) {
         uint8_t made;
         bool failed;
         size_t held;
+        QueueAnswer();
         {
             AllocFailure failure(n);
             made = AllocateRenderBuffers(canvas.dc(), view);
             failed = failure.Failed();
             held = failure.Held();
         }
+        DropUnusedAnswers();
         if (!failed) {
             EXPECT_TRUE(made);
             break;
@@ -45,9 +41,9 @@ TEST_F(AllocationTest, BuffersThatCannotBeMadeAreFreedAndSaySo) {
         EXPECT_EQ(gColourRows, nullptr) << n;
         EXPECT_EQ(held, 0u) << n;
         ASSERT_EQ(gShownBoxes.size(), 1u) << n;
-        EXPECT_EQ(gShownBoxes[0].caption, "Not Enough Memory...");
-        EXPECT_EQ(gShownBoxes[0].text,
-                  "Not enough memory to render...try closing other applications, or reducing the size of your 3D "
+        EXPECT_STREQ(gShownBoxes[0].caption, "Not Enough Memory...");
+        EXPECT_STREQ(gShownBoxes[0].text,
+                     "Not enough memory to render...try closing other applications, or reducing the size of your 3D "
                   "window.");
         EXPECT_FALSE(gShownBoxes[0].icon);
         EXPECT_FALSE(gShownBoxes[0].ownersEnabled) << "task-modal";
@@ -66,6 +62,7 @@ TEST_F(AllocationTest, QuadThatCannotGrowWarnsAndLeavesTheListAlone) {
         std::string call;
         bool added;
         size_t held;
+        QueueAnswer();
         {
             AllocFailure failure(n);
             AddBspQuad(q[0], q[1], q[2], q[3], grey);
@@ -74,14 +71,15 @@ TEST_F(AllocationTest, QuadThatCannotGrowWarnsAndLeavesTheListAlone) {
             FreeBspPolygonList();
             held = failure.Held();
         }
+        DropUnusedAnswers();
         if (call.empty()) break;
         ++failures;
         EXPECT_EQ(held, 0u) << n;
         if (call == "realloc") {
             EXPECT_FALSE(added) << n;
             ASSERT_EQ(gShownBoxes.size(), 1u) << n;
-            EXPECT_EQ(gShownBoxes[0].caption, "Memory Allocation Error");
-            EXPECT_EQ(gShownBoxes[0].text, "Warning:  Memory is running dangerously low.");
+            EXPECT_STREQ(gShownBoxes[0].caption, "Memory Allocation Error");
+            EXPECT_STREQ(gShownBoxes[0].text, "Warning:  Memory is running dangerously low.");
             EXPECT_TRUE(gShownBoxes[0].icon);
             EXPECT_FALSE(gShownBoxes[0].ownersEnabled) << "task-modal";
         } else {
@@ -106,6 +104,7 @@ TEST_F(AllocationTest, SplitThatCannotBeMadeKeepsThePolygonWhole) {
         bool failed;
         int polygons;
         size_t held;
+        QueueAnswer();
         {
             AllocFailure failure(n);
             BuildBspTree(gBspPolygonList);
@@ -114,6 +113,7 @@ TEST_F(AllocationTest, SplitThatCannotBeMadeKeepsThePolygonWhole) {
             FreeBspPolygonList();
             held = failure.Held();
         }
+        DropUnusedAnswers();
         gShownBoxes.clear();
         if (!failed) {
             EXPECT_EQ(polygons, 3) << "split in two";

@@ -22,6 +22,10 @@ BspPolygon* Last(BspPolygon* list) {
     return list;
 }
 
+// Screen points are truncated, so an outline may lie a pixel inside the
+// edge OpenGL draws: pictures are compared two pixels away from edges.
+constexpr int kOutlineBand = 2;
+
 class BspTest : public HeldTest {
 protected:
     // Builds, prepares and paints the quads (model corners) on a centred canvas.
@@ -199,8 +203,12 @@ TEST_F(BspTest, EdgesAreDrawnBlackGreyOrNotByTheirMarkers) {
     gBspPolygonList = p;
     ClipAndProjectPolygon(p);
     ASSERT_EQ(p->clippedCount, 4);
-    const int16_t markers[4] = {BspEdgeBlack, BspEdgeGrey, BspEdgeSeam, BspEdgeBlack};
-    for (int i = 0; i < 4; ++i) p->clippedVertices[i].edgeMarker = markers[i];
+    // Top black, right grey, bottom none, left black, by the corner each edge starts at.
+    for (int i = 0; i < 4; ++i) {
+        const POINT& at = p->screenPoints[i];
+        p->clippedVertices[i].edgeMarker = at.y == 10 ? (at.x == 10 ? BspEdgeBlack : BspEdgeGrey)
+                                                      : (at.x == 30 ? BspEdgeSeam : BspEdgeBlack);
+    }
     PaintBspPolygon(canvas_.dc(), p);
     const std::vector<uint32_t> pixels = canvas_.Pixels();
     const uint32_t fill = At(pixels, 20, 20);
@@ -296,7 +304,7 @@ TEST_F(BspTest, InterpenetratingQuadsMatchTheOpenGLRender) {
     const std::vector<uint32_t> expected = RenderQuadsGL(quads, greys);
     const std::vector<uint32_t> actual = PaintQuads(quads, greys);
     size_t compared = 0;
-    EXPECT_EQ(CompareAwayFromEdges(expected, actual, &compared), 0u);
+    EXPECT_EQ(CompareAwayFromEdges(expected, actual, kOutlineBand, &compared), 0u);
     EXPECT_GT(compared, 2000u);
     EXPECT_NE(At(expected, -5, 0), At(expected, 5, 0)) << "each quad in front on its side";
 
@@ -324,7 +332,7 @@ TEST_F(BspTest, CyclicOverlapMatchesTheOpenGLRender) {
     const std::vector<uint32_t> expected = RenderQuadsGL(quads, greys);
     const std::vector<uint32_t> actual = PaintQuads(quads, greys);
     size_t compared = 0;
-    EXPECT_EQ(CompareAwayFromEdges(expected, actual, &compared), 0u);
+    EXPECT_EQ(CompareAwayFromEdges(expected, actual, kOutlineBand, &compared), 0u);
     EXPECT_GT(compared, 1000u);
     // At every corner the strip that ends there lies on top.
     for (int i = 0; i < 3; ++i) {

@@ -18,8 +18,10 @@ bool FailNow(const char* call) {
     gFailedCall = call;
     return true;
 }
+// Blocks are kept until the failure: what the code under test made before
+// it must be gone afterwards, whatever the box it shows then allocates.
 void Hold(void* p) {
-    if (p && gWatching && gHeldCount < kMaxHeld) gHeld[gHeldCount++] = p;
+    if (p && gWatching && gFailAfter >= 0 && gHeldCount < kMaxHeld) gHeld[gHeldCount++] = p;
 }
 void Release(void* p) {
     for (size_t i = 0; p && i < gHeldCount; ++i)

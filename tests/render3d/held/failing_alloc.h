@@ -12,7 +12,8 @@ extern const bool kAllocCanFail;
     if (!kAllocCanFail) GTEST_SKIP() << "allocation failures cannot be injected in this build"
 
 // For its lifetime: the first `succeeding` allocations succeed and the next
-// one fails, once; blocks allocated meanwhile and not freed are counted.
+// one fails, once; blocks allocated before the failure and not freed since
+// are counted.
 class AllocFailure {
 public:
     explicit AllocFailure(int succeeding);
@@ -23,6 +24,6 @@ public:
     // Whether the failure happened, and in which call ("malloc", "calloc", "realloc").
     bool Failed() const;
     const char* FailedCall() const;
-    // Blocks allocated under the watch and still held.
+    // Blocks allocated under the watch before the failure and still held.
     size_t Held() const;
 };

@@ -22,34 +22,51 @@
 #include "render3d/software_zbuffer.h"
 #include "support/memory_canvas.h"
 
-// What the boxes shown said; each box is answered with Enter as it comes up.
+// What the boxes shown said, kept without allocating (allocation tests
+// count the blocks made while a box runs).
 struct ShownBox {
-    std::string caption, text;
-    bool icon = false;           // the box has an icon
-    bool ownersEnabled = true;   // the test window stayed enabled while it ran
+    char caption[128], text[256];
+    bool icon;           // the box has an icon
+    bool ownersEnabled;  // the test window stayed enabled while it ran
 };
-inline std::vector<ShownBox> gShownBoxes;
+struct ShownBoxes {
+    ShownBox boxes[8];
+    size_t count = 0;
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    void clear() { count = 0; }
+    const ShownBox& operator[](size_t i) const { return boxes[i]; }
+};
+inline ShownBoxes gShownBoxes;
 inline HWND gBoxWatchedWindow = nullptr;
 
 inline bool RecordShownBox(MSG* msg) {
     static HWND seen = nullptr;
     HWND top = msg->hwnd ? PlatformTopLevelOf(msg->hwnd) : nullptr;
     if (!top || top == seen || top == gBoxWatchedWindow || !GetDlgItem(top, 0xFFFF)) return false;
+    if (gShownBoxes.count == 8) return false;
     seen = top;
-    ShownBox box;
-    char text[512] = "";
-    GetWindowText(top, text, sizeof text);
-    box.caption = text;
-    GetWindowText(GetDlgItem(top, 0xFFFF), text, sizeof text);
-    box.text = text;
+    ShownBox& box = gShownBoxes.boxes[gShownBoxes.count++];
+    GetWindowText(top, box.caption, sizeof box.caption);
+    GetWindowText(GetDlgItem(top, 0xFFFF), box.text, sizeof box.text);
     box.icon = GetDlgItem(top, 0xFFFE) != nullptr;
     box.ownersEnabled = IsWindowEnabled(gBoxWatchedWindow) != 0;
-    gShownBoxes.push_back(box);
+    return false;
+}
+
+// Queues the Enter that answers a box the next call may show (boxes are
+// recorded as they read it).
+inline void QueueAnswer() {
     INPUT in = {};
     in.type = INPUT_KEYBOARD;
     in.ki.wVk = VK_RETURN;
     SendInput(1, &in, sizeof in);
-    return false;
+}
+// Drops an answer that no box took.
+inline void DropUnusedAnswers() {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    }
 }
 
 class HeldTest : public GlTest {
@@ -106,12 +123,12 @@ protected:
         }
     };
 
-    // Pixels of the reference whose 3 x 3 neighbourhood is one colour (the
-    // first and last rows and columns never) must match the actual ones
-    // within 1 per channel. Returns the number that do not; on a
+    // Pixels of the reference farther than band pixels from a change of
+    // colour (the outermost rows and columns never) must match the actual
+    // ones within 1 per channel. Returns the number that do not; on a
     // difference the expected, actual and diff pictures are written.
     size_t CompareAwayFromEdges(const std::vector<uint32_t>& expected, const std::vector<uint32_t>& actual,
-                                size_t* compared = nullptr) {
+                                int band, size_t* compared = nullptr) {
         auto at = [&](int x, int y) { return expected[size_t(y) * kWidth + x]; };
         auto close = [](uint32_t a, uint32_t b) {
             for (int shift = 0; shift <= 16; shift += 8) {
@@ -122,11 +139,11 @@ protected:
         };
         size_t differing = 0, checked = 0;
         std::vector<uint32_t> diff(expected.size(), 0x808080);
-        for (int y = 1; y + 1 < kHeight; ++y)
-            for (int x = 1; x + 1 < kWidth; ++x) {
+        for (int y = band; y + band < kHeight; ++y)
+            for (int x = band; x + band < kWidth; ++x) {
                 bool uniform = true;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) uniform = uniform && at(x + dx, y + dy) == at(x, y);
+                for (int dy = -band; dy <= band; ++dy)
+                    for (int dx = -band; dx <= band; ++dx) uniform = uniform && at(x + dx, y + dy) == at(x, y);
                 if (!uniform) continue;
                 ++checked;
                 const size_t i = size_t(y) * kWidth + x;
@@ -137,7 +154,7 @@ protected:
         if (compared) *compared = checked;
         if (differing) {
             WritePicture(OutputPath("expected"), expected);
-            WritePicture(OutputPath("actual"), actual);
+            WritePicture(OutputPath("held"), actual);
             WritePicture(OutputPath("diff"), diff);
         }
         return differing;
@@ -155,9 +172,12 @@ protected:
                               nullptr);
     }
 
-    // The OpenGL render of the list in the current style.
+    // The OpenGL render of the list in the current style, moved half a pixel
+    // so that its pixel centres fall on whole window units, where GDI and the
+    // scan converter sample.
     std::vector<uint32_t> RenderGL(FaceNode* list) {
         BeginFrame();
+        glTranslatef(0.5f, -0.5f, 0.0f);
         ResetFragmentSmoothing();
         DrawFaceListGL(dc_, list);
         return Frame();

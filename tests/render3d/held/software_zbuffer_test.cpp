@@ -245,7 +245,7 @@ TEST_F(ZBufferTest, DesignMatchesTheOpenGLRender) {
     EXPECT_GE(fragments, 6);
     BlitRenderRows(canvas.dc(), &gRenderRect, gColourRows);
     size_t compared = 0;
-    EXPECT_EQ(CompareAwayFromEdges(expected, canvas.Pixels(), &compared), 0u);
+    EXPECT_EQ(CompareAwayFromEdges(expected, canvas.Pixels(), 1, &compared), 0u);
     EXPECT_GT(compared, 3000u);
     // Three faces show, in three shades.
     std::set<uint32_t> shades(expected.begin(), expected.end());

@@ -99,6 +99,10 @@ bool SdlStart(std::string* error) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Closing goes through WM_CLOSE; an interrupt from the terminal keeps ending the process.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Window surfaces in plain memory: an OpenGL framebuffer of SDL's would
+    // share Mesa's current-context dispatch with the WGL layer's OSMesa
+    // contexts, and the two would draw into each other.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("SDL could not open the display: ") + SDL_GetError();
         return false;

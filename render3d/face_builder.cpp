@@ -15,6 +15,7 @@
 #include "render3d/gdi_painter.h"
 #include "render3d/outline_vertices.h"
 #include "render3d/shading.h"
+#include "render3d/software_zbuffer.h"
 #include "render3d/textures.h"
 #include "render3d/view_colors.h"
 
@@ -110,9 +111,10 @@ PointRecord* Advance(PointRecord* p, uint32_t steps) {
 // The cap of one profile as its own piece (per-piece nodes) or into the
 // object's node.
 void BuildProfileCap(PointRecord* first, int32_t count, bool perPiece, uint8_t reverse,
-                     ObjectRecord* object, uint16_t mode) {
+                     ObjectRecord* object, uint16_t mode, void* const buffers[3]) {
     EnsureNode();
-    BuildCapFace(first, count, mode, nullptr, nullptr, nullptr, object->colourA, reverse, object);
+    BuildCapFace(first, count, mode, buffers[0], buffers[1], buffers[2], object->colourA, reverse,
+                 object);
     if (perPiece) FinishNode(object);
 }
 
@@ -127,7 +129,7 @@ void BuildBandSegment(HDC dc, PointRecord* a, PointRecord* b, PointRecord* c, Po
 
 // The profiles of an object of rows > 1 rows, points per profile each.
 void BuildProfileBands(HDC dc, ObjectRecord* object, uint32_t perProfile, bool perPiece,
-                       uint16_t mode, int32_t steps) {
+                       uint16_t mode, int32_t steps, void* const buffers[3]) {
     PointRecord* a0 = object->firstPoint;
     PointRecord* b0 = Advance(a0, perProfile);
     if (!a0 || !b0) return;
@@ -154,7 +156,8 @@ void BuildProfileBands(HDC dc, ObjectRecord* object, uint32_t perProfile, bool p
                 BuildBandSegment(dc, a, b, a0, b0, 1, perPiece, object, mode, steps);
                 if (object->hasSurface) {
                     const uint8_t reverse = perPiece ? object->facing == 1 : 1;
-                    BuildProfileCap(a0, int32_t(perProfile), perPiece, reverse, object, mode);
+                    BuildProfileCap(a0, int32_t(perProfile), perPiece, reverse, object, mode,
+                                    buffers);
                 }
                 a0 = a->next;
                 b0 = b->next;
@@ -167,7 +170,7 @@ void BuildProfileBands(HDC dc, ObjectRecord* object, uint32_t perProfile, bool p
     }
     if (filledClosed && a0) {
         const uint8_t reverse = perPiece ? object->facing == -1 : 0;
-        BuildProfileCap(a0, int32_t(perProfile), perPiece, reverse, object, mode);
+        BuildProfileCap(a0, int32_t(perProfile), perPiece, reverse, object, mode, buffers);
     }
 }
 
@@ -309,7 +312,8 @@ void BuildObjectFaces(HDC dc, ObjectRecord* object, int32_t passA, int32_t passB
                 FinishNode(object);
             }
         } else {
-            BuildProfileBands(dc, object, perProfile, perPiece, mode, steps);
+            void* const buffers[3] = {bufferA, bufferB, bufferC};
+            BuildProfileBands(dc, object, perProfile, perPiece, mode, steps, buffers);
         }
     }
 
@@ -334,14 +338,17 @@ void BuildObjectFaces(HDC dc, ObjectRecord* object, int32_t passA, int32_t passB
         BuildObjectFaces(dc, child, passA, passB, bufferA, bufferB, bufferC, mode);
 }
 
-void BuildCapFace(PointRecord* first, int32_t count, uint16_t mode, void*, void*, void*,
-                  const uint16_t*, uint8_t reverse, ObjectRecord* object) {
+void BuildCapFace(PointRecord* first, int32_t count, uint16_t mode, void* bufferA, void* bufferB,
+                  void* bufferC, const uint16_t* colour, uint8_t reverse, ObjectRecord* object) {
     const DesignSettings* settings = ActiveSettings();
-    if (!settings || !first || mode != BuildFragments) return;
+    const bool software = mode >= BuildSoftwareFirst && mode <= BuildSoftwareLast;
+    if (!settings || !first || (mode != BuildFragments && !software)) return;
     int32_t made = count;
     FaceVertex* vertices = FlattenClosedOutline(first, &made);
     if (!vertices) return;
-    if (made < 2) {
+    if (made >= 2 && software)
+        RenderCapInSoftware(vertices, made, bufferA, bufferB, bufferC, colour, nullptr, FillFlat);
+    if (made < 2 || software) {
         FreePointArray(vertices);
         return;
     }

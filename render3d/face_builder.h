@@ -16,8 +16,10 @@ struct ObjectRecord;
 struct PointRecord;
 
 // BuildMode (u16): 1 draws the band quads' outlines instead of building
-// (no caps), 2 builds fragments. The software modes 3 to 5 build nothing.
-enum : uint16_t { BuildOutlines = 1, BuildFragments = 2 };
+// (no caps), 2 builds fragments. The software modes 3 to 5 build nothing:
+// each cap is filled flat into the caller's three buffers (a RenderRect,
+// depth rows, colour rows; render3d/software_zbuffer.h).
+enum : uint16_t { BuildOutlines = 1, BuildFragments = 2, BuildSoftwareFirst = 3, BuildSoftwareLast = 5 };
 
 // The GDI face view: the grid (when drawGrid is set; the extents filled
 // instead while output is redirected), gFaceList built for the active design

@@ -209,6 +209,43 @@ TEST_F(ZBufferTest, BlitLandsAtTheWindowOrigin) {
     EXPECT_EQ(target.At(10, 48), 0x000000u) << "its height only";
 }
 
+TEST_F(ZBufferTest, BuilderFillsCapsInTheSoftwareModesBlackAsWhite) {
+    struct Case {
+        int profiles;
+        uint16_t mode;
+        uint16_t colour;
+    } cases[] = {{1, 3, 0xFFFF}, {1, 3, 0}, {2, 3, 0}, {2, 4, 0}, {1, 5, 0}, {2, 2, 0}};
+    const int white = Shade(0xFF, 0, 0, 1);
+    gFaceCullSize[0] = 64;
+    gFaceCullSize[1] = 48;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(AllocateRenderBuffers(canvas_.dc(), view_));
+        const uint16_t colour[3] = {c.colour, c.colour, c.colour};
+        const float box[4] = {0, 0, 0, 0};
+        ObjectRecord* o = CreateObject(ObjPolygon, 1, 1, colour, colour, 1.0f, 6, 0, box, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr);
+        for (int p = 0; p < c.profiles; ++p)
+            for (const Vec3& at : {Vec3{10, 10, 0}, Vec3{30, 10, 0}, Vec3{30, 30, 0}, Vec3{10, 30, 0}}) {
+                const float position[3] = {at.x, at.y, at.z - 20.0f * p}, zero[3] = {0, 0, 0};
+                AppendObjectPoint(CreatePoint(PointOrdinary, 0, 0, zero, position, zero, nullptr, o), o);
+            }
+        o->outlineCount = uint16_t(c.profiles);
+        AddObjectToLayer(o, &layer_);
+        BuildLayerFaces(canvas_.dc(), &layer_, 0, 0, &gRenderRect, gDepthRows, gColourRows, c.mode);
+        if (c.mode == BuildFragments) {
+            EXPECT_EQ(gDepthRows[20][20], kEmptyDepth) << "only the software modes fill";
+            EXPECT_NE(gFaceList, nullptr);
+        } else {
+            EXPECT_EQ(gDepthRows[20][20], 0.0f) << c.profiles << " " << c.mode << ": the nearer cap";
+            EXPECT_EQ(Colour(20, 20), uint32_t(white) * 0x010101u) << c.profiles << " " << c.mode;
+            EXPECT_EQ(gFaceList, nullptr) << "no faces are built";
+        }
+        FreeFaceNodeChain(gFaceList);
+        gFaceList = nullptr;
+        FreeObject(o);
+    }
+}
+
 // A grey box seen from the default view, its tessellated faces filled in
 // mode 3 and blitted, against OpenGL's shaded colours.
 TEST_F(ZBufferTest, DesignMatchesTheOpenGLRender) {

@@ -346,17 +346,17 @@ void DrawArcFigure(const PlaneDrag& d, bool circular) {
     if (circular) SegmentOnPlane(dc, d, d.au, d.av, d.pu, d.pv);
 }
 
-// After the release of a circular tool: the arc follows the pointer until a
-// left press; the start angle and the sweep in degrees into arc.
-void RunSweepPhase(const PlaneDrag& d, uint16_t tool, ArcShape* arc) {
+// After the release of a circular tool at the pixel (x, y): the arc follows
+// the pointer until a left press; the start angle and the sweep in degrees
+// into arc.
+void RunSweepPhase(const PlaneDrag& d, int32_t x, int32_t y, uint16_t tool, ArcShape* arc) {
     const float cu = Whole(d.au), cv = Whole(d.av), su = Whole(d.pu), sv = Whole(d.pv);
     float r = 0.0f;
     const float a = AngleOfVector(cu, cv, su, sv, &r);
     float current[2] = {su, sv};
     float sweep = DrawArcPreview(cu, cv, su, sv, su, sv, a, r, tool);
     HWND view = gActiveDesignView;
-    POINT last;
-    GetViewCursorPos(&last);
+    POINT last = {x, y};
     for (;;) {
         MSG msg;
         if (PollUserInterruptNoDoubleClick(&msg)) {
@@ -467,7 +467,7 @@ void TrackPolygonCurveTool(int32_t x, int32_t y, float, float, float, int16_t ev
     EndToolCapture();
 }
 
-void TrackArcTool(int32_t, int32_t, float wx, float wy, float wz, int16_t event, uint16_t tool) {
+void TrackArcTool(int32_t x, int32_t y, float wx, float wy, float wz, int16_t event, uint16_t tool) {
     const DesignSettings* settings = Settings();
     if (!settings) return;
     const PlaneDrag d = DragOnPlane(settings, wx, wy, wz);
@@ -475,7 +475,7 @@ void TrackArcTool(int32_t, int32_t, float wx, float wy, float wz, int16_t event,
     DrawArcFigure(d, circular);
     if (event != EventUp) return;
     ArcShape arc = ArcOfDrag(d, circular);
-    if (circular) RunSweepPhase(d, tool, &arc);
+    if (circular) RunSweepPhase(d, x, y, tool, &arc);
     CreateArc(d, tool, arc);
     EndToolCapture();
 }
@@ -483,7 +483,7 @@ void TrackArcTool(int32_t, int32_t, float wx, float wy, float wz, int16_t event,
 float DrawArcPreview(float cu, float cv, float su, float sv, float pu, float pv, float a, float r, uint16_t) {
     const DesignSettings* settings = Settings();
     if (!settings) return 0.0f;
-    const PlaneDrag d = DragOnPlane(settings, pu, pv, 0.0f);
+    const PlaneDrag d = DragOnPlane(settings, gDragAnchor.anchorX, gDragAnchor.anchorY, gDragAnchor.anchorZ);
     const float box[4] = {cv - r, cu - r, cv + r, cu + r};
     float length = 0.0f;
     double b = AngleOfVector(cu, cv, pu, pv, &length);

@@ -1,5 +1,6 @@
 #include "exchange/filter_import.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -197,7 +198,9 @@ void ApplyPen(DesignSettings* settings, const METARECORD* record) {
     static const uint16_t kStyles[5] = {6, 9, 10, 7, 8};
     const int16_t style = Param(record, 0);
     if (style >= 0 && style < 5) settings->lineStyle = kStyles[style];
-    const int16_t width = int16_t(float(Param(record, 1)) * gMetafileImportScale);
+    // Truncated toward zero, kept within 16 bits.
+    const float scaled = std::fmax(-32768.0f, std::fmin(32767.0f, float(Param(record, 1)) * gMetafileImportScale));
+    const int16_t width = int16_t(scaled);
     settings->lineWidth = width == 0 ? 1 : width;
     std::memcpy(settings->colourC, kImportColour, sizeof kImportColour);
 }

@@ -2,7 +2,9 @@
 # Builds the fuzz targets with clang and runs each for a bounded time
 # (default 60 s each). Fails on a crash, leak, hang or sanitizer report.
 #   fuzz/run.sh [seconds] [target ...]
-# Targets: design_reader dib_file dib_image bmp_resource profile (default: all).
+# Targets: design_reader dib_file dib_image bmp_resource profile item_file flatwick dxf_text
+# metafile_walk filter_dxf32 filter_bmp filter_gif filter_tiff filter_pcx filter_hpgl filter_epspre
+# (default: all).
 # FUZZ_SEED=N runs with a fixed seed, so a failure can be reproduced.
 # Each target starts from its folder of fuzz/corpus/; an input that once made
 # a target fail stays in that folder.
@@ -11,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(design_reader dib_file dib_image bmp_resource profile)
+[ ${#targets[@]} -gt 0 ] || targets=(design_reader dib_file dib_image bmp_resource profile item_file flatwick dxf_text metafile_walk filter_dxf32 filter_bmp filter_gif filter_tiff filter_pcx filter_hpgl filter_epspre)
 
 corpus_of() {
   case "$1" in
@@ -19,6 +21,10 @@ corpus_of() {
     dib_file | bmp_resource) echo bmp ;;
     dib_image) echo texture ;;
     profile) echo ini ;;
+    item_file | flatwick | dxf_text | metafile_walk) echo "${1/metafile_/}" ;;
+    filter_dxf32) echo dxf ;;
+    filter_bmp | filter_gif | filter_tiff | filter_pcx | filter_hpgl) echo "${1#filter_}" ;;
+    filter_epspre) echo eps ;;
     *) echo "fuzz/run.sh: unknown target $1" >&2; return 1 ;;
   esac
 }

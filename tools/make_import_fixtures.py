@@ -78,6 +78,56 @@ def write_hpgl(folder):
         f.write(text)
 
 
+def write_item_files(folder):
+    """An item-layout file of two shapes and a Flatwick drawing with a text
+    frame and a plain shape, big-endian as the editor writes them."""
+    def shape_header(shape_type, closed):
+        return struct.pack(">HBB9HfHH", shape_type, closed, 1, *range(9), 1.0, 6, 0)
+
+    item = struct.pack(">IH", 10000, 2) + bytes(222)
+    item += struct.pack(">H", 100) + b"Layer 1".ljust(256, b"\0") + bytes([1, 1])
+    for shape_type, points in ((1, [(0, 0, 0), (10, 0, 0), (10, 20, 0), (0, 20, 0)]), (9, [(5, 5, 0), (9, 1, 0)])):
+        item += struct.pack(">H", 200) + shape_header(shape_type, 1 if shape_type == 1 else 0)
+        item += struct.pack(">HII", 1, len(points), len(points))
+        for p in points:
+            item += struct.pack(">HBBB12f", 1, 1, 1, 0, 0, 0, 0, *p, 0, 0, 0, 0, 0, 0)
+    item += struct.pack(">H", 400)
+    with open(os.path.join(folder, "item.ZOB"), "wb") as f:
+        f.write(item)
+
+    flat = struct.pack(">IHI", 10000, 1, 4) + bytes(4)
+    flat += struct.pack(">H", 100) + b"Plan".ljust(256, b"\0") + bytes([1, 1])
+    flat += struct.pack(">H", 200) + shape_header(200, 1) + struct.pack(">I", 2)
+    for x, z in ((12.5, -3.0), (20.0, 4.0)):
+        flat += struct.pack(">HBBB6f", 1, 0, 1, 0, 0, 0, x, z, 0, 0)
+    flat += struct.pack(">I", 4) + b"Text" + struct.pack(">I", 0) + struct.pack(">H", 41) + bytes(50)
+    flat += struct.pack(">H", 200) + shape_header(1, 0) + struct.pack(">I", 1)
+    flat += struct.pack(">HBBB6f", 1, 0, 1, 0, 0, 0, 1, 2, 0, 0)
+    flat += struct.pack(">H", 400)
+    with open(os.path.join(folder, "drawing.QDW"), "wb") as f:
+        f.write(flat)
+
+
+def write_walk_metafile(folder):
+    """A metafile of the records the walk reads: pen, brush, MOVETO/LINETO,
+    a polyline, a polypolygon and a rectangle."""
+    records = [
+        (0x02FA, [2, 0, 0, 0, 0]),
+        (0x02FC, [2, 0, 0, 3]),
+        (0x0214, [0, 0]),
+        (0x0213, [10, 10]),
+        (0x0325, [3, 0, 0, 5, 5, 9, 0]),
+        (0x0538, [1, 4, 0, 0, 10, 0, 10, 10, 0, 0]),
+        (0x041B, [40, 30, 20, 10]),
+        (0x0000, []),
+    ]
+    body = b"".join(struct.pack("<IH", 3 + len(p), function) + struct.pack("<%dh" % len(p), *p)
+                    for function, p in records)
+    header = struct.pack("<HHHIHIH", 1, 9, 0x0300, (18 + len(body)) // 2, 2, 13, 0)
+    with open(os.path.join(folder, "walk.wmf"), "wb") as f:
+        f.write(header + body)
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(__file__), "..", "tests", "exchange", "import", "fixtures")
@@ -88,6 +138,8 @@ def main():
     write_dxf(folder, "drawing_r2000_crlf.dxf", "R2000", "\r\n")
     write_pictures(folder)
     write_hpgl(folder)
+    write_item_files(folder)
+    write_walk_metafile(folder)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 // BMP.FLT: a Windows bitmap, read with the editor's bitmap loader and its
 // checks, as one DIB record at the bitmap's resolution (72 without one).
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -28,14 +29,23 @@ extern "C" int ImportGr(HDC, FilterFileSpec* file, FilterPictureInfo* picture, H
     } else {
         const auto* dib = static_cast<const uint8_t*>(GlobalLock(memory));
         const auto* info = reinterpret_cast<const BITMAPINFO*>(dib);
-        HDC dc = CreateMetaFile(nullptr);
+        // The drawing trusts the header: its colours and rows must lie in the block.
+        const BITMAPINFOHEADER& h = info->bmiHeader;
+        const uint64_t colours =
+            h.biBitCount <= 8 ? std::min<uint64_t>(h.biClrUsed ? h.biClrUsed : 1u << h.biBitCount, 1u << h.biBitCount) : 0;
+        const uint64_t stride = (uint64_t(width) * h.biBitCount + 31) / 32 * 4;
+        const bool whole = h.biSize >= sizeof h && bitsOffset >= h.biSize + colours * 4 &&
+                           bitsOffset + stride * uint64_t(rows) <= GlobalSize(memory);
+        HDC dc = whole ? CreateMetaFile(nullptr) : nullptr;
         const int drawn = dc ? StretchDIBits(dc, 0, 0, width, int(rows), 0, 0, width, int(rows), dib + bitsOffset,
                                              info, DIB_RGB_COLORS, SRCCOPY)
                              : 0;
         const LONG dotsPerMetre = info->bmiHeader.biXPelsPerMeter;
         GlobalUnlock(memory);
         HMETAFILE metafile = dc ? CloseMetaFile(dc) : nullptr;
-        if (!metafile) {
+        if (!whole) {
+            result = FilterInvalidData;
+        } else if (!metafile) {
             result = FilterNoMemory;
         } else if (drawn <= 0) {
             DeleteMetaFile(metafile);

@@ -20,6 +20,7 @@ int ReadSource(GifFileType* gif, GifByteType* buffer, int length) {
     auto* source = static_cast<Source*>(gif->UserData);
     const size_t left = source->bytes->size() - source->at;
     const size_t n = std::min(left, size_t(length < 0 ? 0 : length));
+    if (n == 0) return 0;
     std::memcpy(buffer, source->bytes->data() + source->at, n);
     source->at += n;
     return int(n);

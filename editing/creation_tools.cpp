@@ -88,7 +88,9 @@ void CompleteNewShape(ObjectRecord* object) {
     if (!object) return;
     gUndoObject = object;
     gUndoPending = 1;
-    InvalidateObjectBox(object, 3);
+    // Its selection handles reach 3 pixels past the box, inclusive: the
+    // rectangle's exclusive right and bottom edges need one more.
+    InvalidateObjectBox(object, 4);
 }
 
 void EndToolCapture() {

@@ -73,8 +73,8 @@ private:
 // outlines are used, else only the front one. Null without a current layer
 // or when the factory fails.
 ObjectRecord* CreateToolShape(OutlineArrays& arrays, uint32_t count, bool closed);
-// A new shape becomes what Undo removes and its box plus 3 pixels is
-// invalidated.
+// A new shape becomes what Undo removes and its box plus 3 pixels (its
+// handles included) is invalidated.
 void CompleteNewShape(ObjectRecord* object);
 // Ends the tool's hold of the mouse, also when nothing was made.
 void EndToolCapture();

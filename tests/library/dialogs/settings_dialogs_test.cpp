@@ -311,3 +311,16 @@ TEST_F(SettingsDialogTest, ConfirmingUnchangedFieldsKeepsTheirValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// After the box the focus is back in the field, where the value is corrected.
+TEST_F(SettingsDialogTest, RefusedValueIsCorrectedInPlace) {
+    EXPECT_EQ(Run(ShowGridSizeDialog, {Type("501"), kEnter, kEnter, Key(VK_BACK), Key(VK_BACK), Key(VK_BACK),
+                                       Type("40"), Key(VK_TAB), Type("40"), kEnter}),
+              1);
+    EXPECT_EQ(settings->gridWidth, 40.0f);
+    EXPECT_EQ(settings->gridDepth, 40.0f);
+}
+
+}  // namespace

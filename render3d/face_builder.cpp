@@ -243,6 +243,7 @@ void BuildAndDrawFaceList(HDC dc, LayerRecord* firstLayer, float spacingA, float
         }
     }
     if (!gFaceList) {
+        ForgetTextureSizes();
         POINT org = {0, 0};
         if (viewDC) GetWindowOrgEx(viewDC, &org);
         gFaceCullOrigin[0] = static_cast<int16_t>(org.x);

@@ -192,6 +192,7 @@ void RenderScene3D(HWND owner, const RECT*, uint8_t park) {
     HCURSOR previous = nullptr;
     if (owner && gRenderWnd && gGLContext && gGLDC && gActiveDesignView) {
         previous = SetCursor(LoadCursor(nullptr, IDC_APPSTARTING));
+        ForgetTextureSizes();
         FitRenderWindow(gRenderWnd);
         gDrawingToGL = 1;
         BeginRenderFrame();
@@ -304,14 +305,8 @@ void DrawRenderBackground(uint8_t jittered, int32_t pass) {
         if (!glIsTexture(texture)) LoadTexture(backdrop);
         const SIZE view = ClientSize(gActiveDesignView);
         GetTextureRepeat(backdrop, float(view.cx) * 18.0f, float(view.cy) * 18.0f, &ru, &rv);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    } else {
-        glDisable(GL_TEXTURE_2D);
     }
+    BindDrawingTexture(texture);
 
     uint16_t upper[3], lower[3];
     if (texture && !gRenderingPreview) {

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "editing/face_pick.h"
 #include "library/measure_fields.h"
@@ -80,14 +82,31 @@ void GetTextureRepeat(int32_t n, float extentU, float extentV, float* repeatU, f
     if (mh != 0.0f) *repeatV = static_cast<float>(static_cast<double>(extentV) / -mh);
 }
 
+namespace {
+
+// Sizes read since the last ForgetTextureSizes, by description file.
+std::unordered_map<std::string, std::pair<int32_t, int32_t>> gTextureSizes;
+
+}  // namespace
+
+void ForgetTextureSizes() { gTextureSizes.clear(); }
+
 void ReadTextureSize(int32_t n, int32_t* width, int32_t* height) {
     if (n <= 0 || n >= kTextureNumberLimit || !width || !height) return;
     *width = *height = 100;
     if (!gWorkingDir) return;
     std::string path(std::strlen(gWorkingDir) + kTexturePathExtra, '\0');
     if (!GetTextureInfoPath(n, &path[0], path.size())) return;
+    path.resize(std::strlen(path.c_str()));
+    const auto known = gTextureSizes.find(path);
+    if (known != gTextureSizes.end()) {
+        *width = known->second.first;
+        *height = known->second.second;
+        return;
+    }
     *width = static_cast<int32_t>(GetPrivateProfileInt("Size", "Width", 100, path.c_str()));
     *height = static_cast<int32_t>(GetPrivateProfileInt("Size", "Height", 100, path.c_str()));
+    gTextureSizes[path] = {*width, *height};
 }
 
 uint8_t ApplyTextureToPickedFace(HWND view, int32_t x, int32_t y, int32_t n) {

@@ -24,8 +24,10 @@ void BindDrawingTexture(uint32_t n);
 // both pointers, an active document or a valid number.
 void GetTextureRepeat(int32_t n, float extentU, float extentV, float* repeatU, float* repeatV);
 // "Width" and "Height" of section "Size" of the texture's ".ZTI" file, 100
-// each by default.
+// each by default; each file is read once until ForgetTextureSizes.
 void ReadTextureSize(int32_t n, int32_t* width, int32_t* height);
+// The face builds call it first, so that a build reads the files afresh.
+void ForgetTextureSizes();
 // Drops on the face under (x, y) of the view (logical units) of the last
 // render's face list: texture n on the points' cap or wall texture, or the
 // colour (0x00BBGGRR) on colour C or A, clearing that side's textures.

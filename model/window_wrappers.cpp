@@ -29,9 +29,10 @@ struct WindowDC {
 // takes no more input than it needs and the cursor stays where that input was.
 bool PollInterrupt(MSG* msg, bool doubleClickCounts) {
     if (!msg) return false;
-    if (!PeekMessage(msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE | PM_NOYIELD) &&
-        !PeekMessage(msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE | PM_NOYIELD))
-        return false;
+    // A WM_QUIT a peek reports stays posted; the keys are still asked.
+    const bool mouse = PeekMessage(msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE | PM_NOYIELD) &&
+                       msg->message != WM_QUIT;
+    if (!mouse && !PeekMessage(msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE | PM_NOYIELD)) return false;
     switch (msg->message) {
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:

@@ -492,7 +492,6 @@ HWND WINAPI SetParent(HWND child, HWND newParent) {
     if (old == newParent) return old;
     bool shown = PlatformIsShown(child);
     if (shown && old) InvalidateUnder(child, child->rect);
-    PlatformForgetWindowDCs(child);
     Unlink(child);
     HWND wasTop = old ? nullptr : child;
     child->parent = newParent;
@@ -507,13 +506,8 @@ HWND WINAPI SetParent(HWND child, HWND newParent) {
     Siblings(child).insert(Siblings(child).begin(), child);
     if (!newParent) WmResizeSurface(child);
     WmLayoutClient(child);
-    std::vector<HWND> stack{child};
-    while (!stack.empty()) {
-        HWND h = stack.back();
-        stack.pop_back();
-        PlatformForgetWindowDCs(h);
-        for (HWND c : h->children) stack.push_back(c);
-    }
+    // The window keeps its DCs: each drawing call finds the window's place on
+    // its new top-level surface, and an own DC lasts as long as its window.
     if (PlatformIsShown(child)) WmInvalidate(child, nullptr, true, true, kWmAllChildren);
     return old;
 }

@@ -86,6 +86,27 @@ TEST_F(WindowDC, ChildDrawingLandsInItsRectangleOfTheFrameAndIsClippedToIt) {
     ReleaseDC(child, again);
 }
 
+TEST_F(WindowDC, AnOwnDCStaysTheWindowsAcrossANewParent) {
+    HDC a = GetDC(own);
+    SetROP2(a, R2_NOT);
+    ReleaseDC(own, a);
+    // Moved into the other child, at its top left.
+    ASSERT_EQ(SetParent(own, child), frame);
+    MoveWindow(own, 0, 0, 20, 10, FALSE);
+    HDC b = GetDC(own);
+    EXPECT_EQ(b, a);
+    EXPECT_EQ(GetROP2(b), R2_NOT);
+    SetROP2(b, R2_COPYPEN);
+    SetPixel(a, 3, 4, RGB(9, 9, 9));
+    ReleaseDC(own, b);
+    HDC fdc = GetDC(frame);
+    PlatformSurface* surface = nullptr;
+    POINT origin;
+    ASSERT_TRUE(PlatformDCTarget(fdc, &surface, &origin, nullptr));
+    EXPECT_EQ(surface->pixels[size_t(origin.y + 44) * size_t(surface->width) + size_t(origin.x + 33)], 0x090909u);
+    ReleaseDC(frame, fdc);
+}
+
 TEST_F(WindowDC, OwnDCsKeepTheirStateAndOthersStartFromDefaults) {
     HDC a = GetDC(own);
     SetROP2(a, R2_NOT);

@@ -161,25 +161,16 @@ struct Dashes {
     int period = 1;
 };
 
+// Dash: 18 on, 6 off. Dot: 3 on, 3 off. Dash-dot: 9 on, 6 off, 3 on, 6 off.
+// Dash-dot-dot: 9 on, then 3 off and 3 on twice, then 3 off.
 Dashes DashesOf(int style) {
-    static const int dash[] = {18, 6};
-    static const int dot[] = {3, 3};
-    static const int dashDot[] = {9, 6, 3, 6};
-    static const int dashDotDot[] = {9, 3, 3, 3, 3, 3};
-    const int* runs;
-    int count;
     switch (style) {
-    case PS_DASH: runs = dash; count = 2; break;
-    case PS_DOT: runs = dot; count = 2; break;
-    case PS_DASHDOT: runs = dashDot; count = 4; break;
-    case PS_DASHDOTDOT: runs = dashDotDot; count = 6; break;
+    case PS_DASH: return Dashes{0x3FFFFu, 24};
+    case PS_DOT: return Dashes{0x7u, 6};
+    case PS_DASHDOT: return Dashes{0x1FFu | 0x7u << 15, 24};
+    case PS_DASHDOTDOT: return Dashes{0x1FFu | 0x7u << 12 | 0x7u << 18, 24};
     default: return Dashes{};
     }
-    Dashes d{0, 0};
-    for (int i = 0; i < count; ++i)
-        for (int k = 0; k < runs[i]; ++k, ++d.period)
-            if (i % 2 == 0) d.bits |= 1u << d.period;
-    return d;
 }
 
 struct PenInfo {

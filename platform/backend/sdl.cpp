@@ -25,6 +25,8 @@ struct PlatformBackendWindow {
     bool hasPending = false;
     RECT pending{0, 0, 0, 0};
     Uint32 lastFlush = 0;
+    // The X window that held the keyboard when this one was shown.
+    unsigned long focusBefore = 0;
 };
 
 namespace {
@@ -173,11 +175,25 @@ void MoveFocusAway(SDL_Window* from, Window to, int revert) {
 // A window is going away. Without a desktop window manager nothing would give
 // the keyboard a window again: when it had it, it goes to the owner, which the
 // layer activates next, as a window manager would.
+// A window without an owner (a message box of no window) gives it back to the
+// window of ours that had it before it was shown.
 void PassFocusToOwner(HWND top) {
     Display* dpy = nullptr;
     Window ownerWin = 0;
-    if (top->native && top->owner && top->owner->native && XWindowOf(top->owner->native->window, &dpy, &ownerWin))
+    if (!top->native) return;
+    if (top->owner && top->owner->native && XWindowOf(top->owner->native->window, &dpy, &ownerWin)) {
         MoveFocusAway(top->native->window, ownerWin, RevertToParent);
+        return;
+    }
+    if (top->owner || !top->native->focusBefore) return;
+    for (const auto& entry : gSdlWindows) {
+        Window xwin = 0;
+        if (entry.second != top->native && XWindowOf(entry.second->window, &dpy, &xwin) &&
+            xwin == top->native->focusBefore) {
+            MoveFocusAway(top->native->window, xwin, RevertToParent);
+            return;
+        }
+    }
 }
 
 void SdlCloseWindow(HWND top) {
@@ -207,7 +223,14 @@ void SdlShowWindow(HWND top, bool visible) {
     Window xwin = 0, before = 0;
     int revert = RevertToParent;
     const bool keepFocus = NeverFocused(top) && XWindowOf(native->window, &dpy, &xwin);
-    if (keepFocus) XGetInputFocus(dpy, &before, &revert);
+    if (keepFocus) {
+        XGetInputFocus(dpy, &before, &revert);
+    } else if (XWindowOf(native->window, &dpy, &xwin)) {
+        Window holder = 0;
+        int holderRevert = 0;
+        XGetInputFocus(dpy, &holder, &holderRevert);
+        if (holder != xwin) native->focusBefore = holder;
+    }
     SDL_ShowWindow(native->window);
     if (!native->popup) SDL_RaiseWindow(native->window);
     PresentAll(native);

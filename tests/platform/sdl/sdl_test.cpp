@@ -458,32 +458,38 @@ TEST_F(SdlBackend, DesktopFocusChangesActivateAndDeactivate) {
 // Without a desktop window manager a shown dialog takes the X keyboard focus;
 // once it closes, keys reach its owner again instead of no window at all.
 TEST_F(SdlBackend, KeysReachTheOwnerAfterADialogCloses) {
-    HWND dialog = CreateWindowEx(0, "SdlTestFrame", "dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU, 320, 240, 120, 90,
-                                 frame, nullptr, nullptr, nullptr);
-    ASSERT_NE(dialog, nullptr);
-    ShowWindow(dialog, SW_SHOW);
-    RECT wr;
-    GetWindowRect(dialog, &wr);
-    Window xdialog = 0;
-    ASSERT_TRUE(PumpUntil([&] { return (xdialog = XWindowAt(wr)) != 0; }, 3000));
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(probe, &focus, &revert);
-    ASSERT_EQ(focus, xdialog) << "the dialog did not take the X focus";
-    DestroyWindow(dialog);
-    PumpUntil([] { return false; }, 100);
-    SetFocus(frame);
+    // An owned dialog hands the keyboard to its owner; one without an owner (a
+    // message box of no window) to the window that had it before.
+    for (HWND owner : {frame, HWND(nullptr)}) {
+        SetFocus(frame);
+        PumpUntil([] { return false; }, 100);
+        HWND dialog = CreateWindowEx(0, "SdlTestFrame", "dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU, 320, 240, 120,
+                                     90, owner, nullptr, nullptr, nullptr);
+        ASSERT_NE(dialog, nullptr);
+        ShowWindow(dialog, SW_SHOW);
+        RECT wr;
+        GetWindowRect(dialog, &wr);
+        Window xdialog = 0;
+        ASSERT_TRUE(PumpUntil([&] { return (xdialog = XWindowAt(wr)) != 0; }, 3000));
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(probe, &focus, &revert);
+        ASSERT_EQ(focus, xdialog) << "the dialog did not take the X focus";
+        DestroyWindow(dialog);
+        PumpUntil([] { return false; }, 100);
+        SetFocus(frame);
 
-    gKeys.clear();
-    KeyCode code = XKeysymToKeycode(probe, XStringToKeysym("b"));
-    XTestFakeKeyEvent(probe, code, True, 0);
-    XTestFakeKeyEvent(probe, code, False, 0);
-    XFlush(probe);
-    EXPECT_TRUE(PumpUntil([] {
-        for (const auto& k : gKeys)
-            if (k.first == WM_KEYDOWN && k.second == 'B') return true;
-        return false;
-    }, 3000)) << "the key reached no window";
+        gKeys.clear();
+        KeyCode code = XKeysymToKeycode(probe, XStringToKeysym("b"));
+        XTestFakeKeyEvent(probe, code, True, 0);
+        XTestFakeKeyEvent(probe, code, False, 0);
+        XFlush(probe);
+        EXPECT_TRUE(PumpUntil([] {
+            for (const auto& k : gKeys)
+                if (k.first == WM_KEYDOWN && k.second == 'B') return true;
+            return false;
+        }, 3000)) << "the key reached no window" << (owner ? "" : " after an ownerless dialog");
+    }
 }
 
 // A cursor resource becomes the X cursor with its picture and hot spot.

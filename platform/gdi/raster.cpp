@@ -377,7 +377,12 @@ void CosmeticLine(GdiTarget& t, int64_t ax, int64_t ay, int64_t bx, int64_t by, 
         const ptrdiff_t width = t.surface->width;
         const Step step{xMajor ? sx : sy * width, xMajor ? sy * width : sx, 2 * minor, 2 * major};
         PaintRun(t.surface->pixels + (ptrdiff_t(ay) * width + ptrdiff_t(ax)), major, major, step, paint, start);
-        if (t.window) TouchRun(t, Segment{ax, ay, bx, by, major, minor, xMajor, sx, sy}, 0, major - 1);
+        if (t.window) {
+            // The last pixel is minor steps on, or one fewer when the slope is over a half.
+            const int64_t last = major - 1, k = major >= 2 * minor ? minor : minor - 1;
+            t.Touch(int(ax), int(ay));
+            t.Touch(int(ax + sx * (xMajor ? last : k)), int(ay + sy * (xMajor ? k : last)));
+        }
         return;
     }
     ClippedLine(t, Segment{ax, ay, bx, by, major, minor, xMajor, sx, sy}, paint, start);

@@ -34,7 +34,8 @@ extern "C" int ImportGr(HDC, FilterFileSpec* file, FilterPictureInfo* picture, H
         const uint64_t colours =
             h.biBitCount <= 8 ? std::min<uint64_t>(h.biClrUsed ? h.biClrUsed : 1u << h.biBitCount, 1u << h.biBitCount) : 0;
         const uint64_t stride = (uint64_t(width) * h.biBitCount + 31) / 32 * 4;
-        const bool whole = h.biSize >= sizeof h && bitsOffset >= h.biSize + colours * 4 &&
+        // More colours than the depth can index is no bitmap the drawing reads.
+        const bool whole = h.biSize >= sizeof h && (h.biBitCount > 8 || h.biClrUsed <= (1u << h.biBitCount)) && bitsOffset >= h.biSize + colours * 4 &&
                            bitsOffset + stride * uint64_t(rows) <= GlobalSize(memory);
         HDC dc = whole ? CreateMetaFile(nullptr) : nullptr;
         const int drawn = dc ? StretchDIBits(dc, 0, 0, width, int(rows), 0, 0, width, int(rows), dib + bitsOffset,

@@ -57,10 +57,13 @@ uint16_t ReadPairs(const std::vector<uint8_t>& bytes, std::vector<Pair>* pairs) 
     return 0;
 }
 
+// A finite number below 1e9 in size; value is left alone otherwise.
 bool Number(const std::string& text, double* value) {
     char* end = nullptr;
-    *value = std::strtod(text.c_str(), &end);
-    return !text.empty() && !*end && std::isfinite(*value) && std::fabs(*value) < 1e9;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end || !std::isfinite(v) || std::fabs(v) >= 1e9) return false;
+    *value = v;
+    return true;
 }
 
 bool SameText(const std::string& a, const char* b) {

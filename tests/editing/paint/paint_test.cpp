@@ -91,7 +91,7 @@ TEST_F(DesignPaintTest, BackgroundUnlessTheCallerDrewIt) {
     EXPECT_EQ(bare.Count(kWire), 0);
 }
 
-TEST_F(DesignPaintTest, WireFrameStyleDrawsTheLayersOtherStylesOnlyTheGrids) {
+TEST_F(DesignPaintTest, WireFrameStyleDrawsTheLayersOtherStylesTheFaces) {
     settings_->gridVisible = 0;
     MakePlainObject(ObjLine, 0, {{2, 5, 0}, {12, 5, 0}}, 0, &layer_);
     const RECT rect = {0, 0, 20, 20};
@@ -102,7 +102,11 @@ TEST_F(DesignPaintTest, WireFrameStyleDrawsTheLayersOtherStylesOnlyTheGrids) {
     settings_->renderStyle = 6;
     Canvas textured(20, 20);
     PaintDesignView(textured.dc(), &rect, 1);
-    EXPECT_EQ(textured.Count(kBackground), 400);
+    // The face painter draws: a line has no face, and the floor grid comes with
+    // the faces; no wire-frame edge is drawn.
+    EXPECT_EQ(textured.Count(kWire), 0);
+    EXPECT_EQ(textured.Count(RGB(169, 176, 200)), 20);
+    EXPECT_EQ(textured.Count(kBackground), 380);
 }
 
 // The design the screen check opens: written in the wire-frame style, read

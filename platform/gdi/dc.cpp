@@ -103,6 +103,7 @@ void ClipTo(GdiTarget* t, const RECT& r) {
 }  // namespace
 
 bool GdiBeginAnyDraw(HDC dc, GdiTarget* t) {
+    t->whole = nullptr;
     t->surface = nullptr;
     t->origin = POINT{0, 0};
     t->clip.clear();

@@ -109,6 +109,7 @@ struct GdiTarget {
     bool mono = false;
     bool window = false;
     RECT changed{0, 0, 0, 0};
+    const GdiObject* whole = nullptr;  // the bitmap whose whole this target is, as GdiBeginDraw left it
     bool Inside(int sx, int sy) const {
         if (sx < bounds.left || sx >= bounds.right || sy < bounds.top || sy >= bounds.bottom) return false;
         if (clip.size() == 1) return true;
@@ -154,9 +155,6 @@ inline HDC GdiDcOf(HDC h) {
 HDC GdiNewDC(GdiDcKind kind);
 void GdiFreeDC(HDC dc);
 void GdiSelectDefaults(HDC dc);
-inline bool GdiSameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 // Fills in where the DC's drawing lands now; false when it has no pixels.
 bool GdiBeginAnyDraw(HDC dc, GdiTarget* t);
 inline bool GdiBeginDraw(HDC dc, GdiTarget* t) {
@@ -165,9 +163,8 @@ inline bool GdiBeginDraw(HDC dc, GdiTarget* t) {
     // The common case: the whole of a memory DC's bitmap, often what t holds already.
     const RECT whole{0, 0, b->surface.width, b->surface.height};
     const bool mono = b->bitsPixel == 1;
-    if (t->surface == &b->surface && t->clip.size() == 1 && GdiSameRect(t->clip[0], whole) && GdiSameRect(t->bounds, whole) &&
-        t->origin.x == 0 && t->origin.y == 0 && t->mono == mono && !t->window && t->changed.right <= t->changed.left)
-        return true;
+    if (t->whole == b && t->bounds.right == whole.right && t->bounds.bottom == whole.bottom && t->mono == mono) return true;
+    t->whole = b;
     t->surface = &b->surface;
     t->origin = POINT{0, 0};
     if (t->clip.size() == 1) t->clip[0] = whole;

@@ -222,10 +222,6 @@ struct LinePaintKey {
     int rop2 = 0, style = 0, bkMode = 0;
     COLORREF colour = 0, bkColour = 0;
     bool mono = false;
-    bool operator==(const LinePaintKey& o) const {
-        return rop2 == o.rop2 && style == o.style && colour == o.colour && mono == o.mono && bkMode == o.bkMode &&
-               bkColour == o.bkColour;
-    }
 };
 
 struct LastLinePaint {
@@ -253,9 +249,11 @@ __attribute__((noinline)) const LinePaint& NewLinePaint(const LinePaintKey& k, c
 // last answer is kept, as lines come in runs with one pen.
 inline const LinePaint& LinePaintOf(HDC dc, const GdiTarget& t, int style) {
     const GdiState& s = dc->state;
-    const LinePaintKey k{s.rop2, style, s.bkMode, s.pen->colour, s.bkColour, t.mono};
-    if (gLastLinePaint.valid && gLastLinePaint.key == k) return gLastLinePaint.paint;
-    return NewLinePaint(k, t);
+    const LinePaintKey& k = gLastLinePaint.key;
+    if (gLastLinePaint.valid && k.rop2 == s.rop2 && k.style == style && k.colour == s.pen->colour && k.mono == t.mono &&
+        k.bkMode == s.bkMode && k.bkColour == s.bkColour)
+        return gLastLinePaint.paint;
+    return NewLinePaint(LinePaintKey{s.rop2, style, s.bkMode, s.pen->colour, s.bkColour, t.mono}, t);
 }
 
 int64_t CeilDiv(__int128 a, int64_t b) {  // b > 0; the result is clamped to the int64 range

@@ -231,6 +231,7 @@ TEST_F(BuilderTest, FreeingALinkedOpeningLeavesTheListSound) {
     EXPECT_EQ(gFaceList->childObjects[0], nullptr);
     FreeFaceNodeChain(gFaceList);
     gFaceList = nullptr;
+    frame->parent = nullptr;
     FreeObject(frame);
 }
 

@@ -6,8 +6,6 @@
 // read. Run with CARVETTE_BACKEND=headless.
 #include <benchmark/benchmark.h>
 
-#include <GL/osmesa.h>
-
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -25,6 +23,9 @@
 #include "render3d/scene_render.h"
 #include "tests/render3d/bmp_bytes.h"
 #include "views_design.h"
+
+// After the layer's types, which leave GL's APIENTRY alone.
+#include <GL/osmesa.h>
 
 namespace {
 

@@ -38,8 +38,8 @@ TEST_F(Markers, ClicksLockAndUnlockAnAxisButNotTheActivePlanesDepthAxis) {
         if (c.releaseInside) QueueClick(m);
         else QueueDrag({m, Offset(m, 30, 30)});
         RunInput();
-        EXPECT_EQ(settings->originMarkerZ, c.lockedAfter) << c.plane << " " << int(c.lockedBefore);
-        EXPECT_EQ(settings->gridOriginZ, -1080.0f);
+        EXPECT_EQ(+settings->originMarkerZ, c.lockedAfter) << c.plane << " " << int(c.lockedBefore);
+        EXPECT_EQ(+settings->gridOriginZ, -1080.0f);
         RECT update;
         EXPECT_TRUE(GetUpdateRect(view, &update, FALSE)) << "the view is repainted";
     }
@@ -52,15 +52,15 @@ TEST_F(Markers, ALockedMarkerIsDraggedInItsViewsOnlyAndTheZMarkerStopsAtTheExten
     POINT m = Over(0, settings->gridOriginY, settings->gridOriginZ);
     QueueDrag({m, Offset(m, 0, 200)});
     RunInput();
-    EXPECT_EQ(settings->originMarkerZ, 1);
-    EXPECT_EQ(settings->gridOriginZ, -1080.0f);
+    EXPECT_EQ(+settings->originMarkerZ, 1);
+    EXPECT_EQ(+settings->gridOriginZ, -1080.0f);
     // From above it moves along z, held to the extents; set only at the release.
     LookAt(PlaneFloor);
     m = Over(0, settings->gridOriginY, settings->gridOriginZ);
     QueueDrag({m, Offset(m, 0, -100), Offset(m, 0, -400)});
     RunInput();
-    EXPECT_EQ(settings->gridOriginZ, settings->extentTop);
-    EXPECT_EQ(gMarkerValue, settings->extentTop);
+    EXPECT_EQ(+settings->gridOriginZ, +settings->extentTop);
+    EXPECT_EQ(gMarkerValue, +settings->extentTop);
     // In a 3D view the y marker moves without limit.
     LookAt(PlaneFloor, 20.0f, 330.0f);
     settings->originMarkerY = 1;
@@ -68,7 +68,7 @@ TEST_F(Markers, ALockedMarkerIsDraggedInItsViewsOnlyAndTheZMarkerStopsAtTheExten
     m = Over(0, settings->gridOriginY, 0);
     QueueDrag({m, Offset(m, 0, -300), Offset(m, 0, -1400)});
     RunInput();
-    EXPECT_LT(settings->gridOriginY, settings->extentTop);
+    EXPECT_LT(+settings->gridOriginY, +settings->extentTop);
 }
 
 TEST_F(Markers, AMarqueeSelectsWhatItEnclosesAndTogglesWithShift) {

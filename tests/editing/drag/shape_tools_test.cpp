@@ -140,7 +140,7 @@ TEST_F(NewShapes, OvalIsAClosedFourPointOutlineInItsBoxOrACircleWithShift) {
     for (PointRecord* p : points) {
         EXPECT_GE(p->position[0], a.x - 1e-3f);
         EXPECT_LE(p->position[0], b.x + 1e-3f);
-        EXPECT_NEAR(p->position[2], settings->gridOriginZ, 1e-3f);
+        EXPECT_NEAR(p->position[2], +settings->gridOriginZ, 1e-3f);
     }
     EXPECT_EQ(gActiveDocument->undoAction, UndoOval);
     FreeObject(oval);

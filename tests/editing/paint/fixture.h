@@ -56,9 +56,10 @@ inline std::vector<PenStep> ReadPenSteps(HMETAFILE metafile) {
         scratch, metafile,
         [](HDC, HANDLETABLE*, METARECORD* r, int, LPARAM param) -> int {
             auto* out = reinterpret_cast<std::vector<PenStep>*>(param);
+            // Only these two records carry the two parameters read here.
+            if (r->rdFunction != META_MOVETO && r->rdFunction != META_LINETO) return 1;
             const int y = int16_t(r->rdParm[0]), x = int16_t((&r->rdParm[0])[1]);
-            if (r->rdFunction == META_MOVETO) out->push_back({false, x, y});
-            if (r->rdFunction == META_LINETO) out->push_back({true, x, y});
+            out->push_back({r->rdFunction == META_LINETO, x, y});
             return 1;
         },
         LPARAM(&steps));

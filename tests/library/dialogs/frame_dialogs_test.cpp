@@ -51,7 +51,7 @@ TEST_F(FrameDialogs, EveryCommandOpensItsDialog) {
 TEST_F(FrameDialogs, DuplicatePropertiesMakesTheCopiesTyped) {
     AddRectangle({kFloorRectangle[0], kFloorRectangle[1], kFloorRectangle[2], kFloorRectangle[3]});
     Open(5007, {Field(11, "3"), kEnter});
-    EXPECT_EQ(settings->duplicateCount, 3);
+    EXPECT_EQ(+settings->duplicateCount, 3);
     EXPECT_EQ(ObjectCount(), 4);
     // A refused count duplicates nothing.
     Open(5007, {Field(11, "0"), kEnter, Snap(), kEnter, kEscape});
@@ -74,21 +74,21 @@ TEST_F(FrameDialogs, RevolveTurnsTheProfile) {
     const float axis = 100 - DisplayToModel(1, settings, 0);
     EXPECT_NEAR(low, axis - (172 - axis), 1e-3f);
     EXPECT_NEAR(high, 172, 1e-3f);
-    EXPECT_EQ(settings->drawingPlane, 2);
+    EXPECT_EQ(+settings->drawingPlane, 2);
 }
 
 TEST_F(FrameDialogs, GridSizeRefitsTheView) {
     Open(5002, {Type("40"), Field(9, "40"), kEnter});
-    EXPECT_EQ(settings->gridWidth, 40.0f);
-    EXPECT_EQ(settings->extentRight, DisplayToModel(20, settings, 0));
-    EXPECT_EQ(settings->extentBottom, DisplayToModel(20, settings, 0));
+    EXPECT_EQ(+settings->gridWidth, 40.0f);
+    EXPECT_EQ(+settings->extentRight, DisplayToModel(20, settings, 0));
+    EXPECT_EQ(+settings->extentBottom, DisplayToModel(20, settings, 0));
 }
 
 // The units dialog rescales every object by the new scale over the old.
 TEST_F(FrameDialogs, ScaleUnitsRescaleTheDesign) {
     ObjectRecord* shape = AddRectangle({{0, 0, 0}, {72, 0, 0}, {72, 36, 0}, {0, 36, 0}}, 0);
     Open(5011, {Field(8, "2"), kEnter});
-    EXPECT_EQ(settings->drawingScale, 24.0f);
+    EXPECT_EQ(+settings->drawingScale, 24.0f);
     EXPECT_NEAR(shape->firstPoint->next->position[0], 144.0f, 1e-3f);
     EXPECT_NEAR(shape->firstPoint->next->next->position[1], 72.0f, 1e-3f);
 }

@@ -17,7 +17,7 @@ TEST_F(HiddenDialogTest, ScrollStep) {
     } cases[] = {{"-25", 25}, {"0", 1}, {"9999", 9999}, {"32767", 32767}};
     for (const auto& c : cases) {
         EXPECT_EQ(Run(ShowCountSettingDialog, {Type(c.input), kEnter}), 1);
-        EXPECT_EQ(settings->scrollStep, c.stored) << c.input;
+        EXPECT_EQ(+settings->scrollStep, c.stored) << c.input;
     }
     settings->scrollStep = 500;
     EXPECT_EQ(Run(ShowCountSettingDialog, {ClickEnd(7, false), Snap(), kEscape}), 0);
@@ -29,7 +29,7 @@ TEST_F(HiddenDialogTest, ScrollStep) {
                   *input ? "Please re-enter the value for Scroll Step (value must be no less than -32767, and may not "
                            "exceed 32767)."
                          : "Please enter a number for Scroll Step.");
-        EXPECT_EQ(settings->scrollStep, 500);
+        EXPECT_EQ(+settings->scrollStep, 500);
     }
 }
 
@@ -52,13 +52,13 @@ TEST_F(HiddenDialogTest, UnitsRefuseScalesOutOfRangeAndFocusTheField) {
 TEST_F(HiddenDialogTest, UnitsStoreTheScale) {
     settings->unitsDialogFlag = 1;
     EXPECT_EQ(Run(ShowScaleUnitsDialog, {kEscape}), 0);
-    EXPECT_EQ(settings->unitsDialogFlag, 1) << "written only on OK";
+    EXPECT_EQ(+settings->unitsDialogFlag, 1) << "written only on OK";
     // One inch of drawing for two feet: the scale doubles.
     EXPECT_EQ(Run(ShowScaleUnitsDialog, {Field(8, "2"), Click(12), Click(IDOK)}), 1);
-    EXPECT_EQ(settings->worldLength, 2.0f);
-    EXPECT_EQ(settings->drawingScale, 24.0f);
-    EXPECT_EQ(settings->unitsDialogFlag, 1);
-    EXPECT_EQ(settings->readoutFormat, 5061);
+    EXPECT_EQ(+settings->worldLength, 2.0f);
+    EXPECT_EQ(+settings->drawingScale, 24.0f);
+    EXPECT_EQ(+settings->unitsDialogFlag, 1);
+    EXPECT_EQ(+settings->readoutFormat, 5061);
 }
 
 TEST_F(HiddenDialogTest, PrintChoosesTheMode) {
@@ -87,19 +87,19 @@ TEST_F(HiddenDialogTest, TextDepth) {
     script.push_back(kEnter);
     EXPECT_EQ(Run(ShowTextDepthDialog, script), 1);
     EXPECT_EQ(gDriver.snaps[0].front().Text(3), "1 pt.");
-    EXPECT_EQ(settings->textDepth, 4.0f);
+    EXPECT_EQ(+settings->textDepth, 4.0f);
 }
 
 TEST_F(HiddenDialogTest, PageOrientationSetsTheExtents) {
     EXPECT_EQ(Run(ShowPageOrientationDialog, {Click(4), Click(IDOK)}), 1);
-    EXPECT_EQ(settings->paperUnit, 4);
-    EXPECT_EQ(settings->extentTop, -306.0f);
-    EXPECT_EQ(settings->extentLeft, -396.0f);
-    EXPECT_EQ(settings->extentBottom, 306.0f);
-    EXPECT_EQ(settings->extentRight, 396.0f);
+    EXPECT_EQ(+settings->paperUnit, 4);
+    EXPECT_EQ(+settings->extentTop, -306.0f);
+    EXPECT_EQ(+settings->extentLeft, -396.0f);
+    EXPECT_EQ(+settings->extentBottom, 306.0f);
+    EXPECT_EQ(+settings->extentRight, 396.0f);
     EXPECT_EQ(Run(ShowPageOrientationDialog, {Snap(), Click(7), Click(IDOK)}), 1);
     EXPECT_EQ(gDriver.snaps[0].front().Checked(4), 1) << "the stored paper is checked";
-    EXPECT_EQ(settings->extentTop, -148.5f);
+    EXPECT_EQ(+settings->extentTop, -148.5f);
 }
 
 TEST_F(HiddenDialogTest, PageSizeStoresTheChoices) {
@@ -110,9 +110,9 @@ TEST_F(HiddenDialogTest, PageSizeStoresTheChoices) {
     EXPECT_EQ(dialog.Control(12)->rows.size(), 7u);
     EXPECT_EQ(dialog.Control(20)->rows, (std::vector<std::string>{"in", "mm", "cm"}));
     EXPECT_EQ(dialog.Control(20)->selection, 2);
-    EXPECT_EQ(settings->paperFamily, 11);
-    EXPECT_EQ(settings->extentRight, 72.0f * 11 / 2) << "ANSI A, 11 by 8.5 inches";
-    EXPECT_EQ(settings->extentBottom, 72.0f * 8.5f / 2);
+    EXPECT_EQ(+settings->paperFamily, 11);
+    EXPECT_EQ(+settings->extentRight, 72.0f * 11 / 2) << "ANSI A, 11 by 8.5 inches";
+    EXPECT_EQ(+settings->extentBottom, 72.0f * 8.5f / 2);
     EXPECT_EQ(Run(ShowPageSizeDialog, {Field(8, "501"), kEnter, Snap(), kEnter, kEscape}), 0);
     EXPECT_EQ(BoxText(gDriver.snaps[0]),
               "Please re-enter the value for Width (value must be no less than 1, and may not exceed 500).");

@@ -119,47 +119,47 @@ TEST_F(SettingsDialogTest, RadiosShowTheSettings) {
 // OK stores what was typed and clicked, and runs the follow-up command.
 TEST_F(SettingsDialogTest, OkStoresTheFields) {
     EXPECT_EQ(Run(ShowDuplicatePropertiesDialog, {Field(8, "2"), Field(9, "3"), Field(11, "4"), kEnter}), 1);
-    EXPECT_EQ(settings->duplicateOffsetH, 2.0f);
-    EXPECT_EQ(settings->duplicateOffsetV, -3.0f) << "shown as 3, stored negated";
-    EXPECT_EQ(settings->duplicateCount, 4);
+    EXPECT_EQ(+settings->duplicateOffsetH, 2.0f);
+    EXPECT_EQ(+settings->duplicateOffsetV, -3.0f) << "shown as 3, stored negated";
+    EXPECT_EQ(+settings->duplicateCount, 4);
     EXPECT_EQ(gFrameCommands, std::vector<WPARAM>{5006});
 
     gFrameCommands.clear();
     EXPECT_EQ(Run(ShowCurveTensionDialog, {Type("7"), kEnter}), 1);
-    EXPECT_EQ(settings->curveTension, 7);
+    EXPECT_EQ(+settings->curveTension, 7);
     EXPECT_EQ(gFrameCommands, std::vector<WPARAM>{5041});
 
     EXPECT_EQ(Run(ShowNudgeDistanceDialog, {Type("2.5"), kEnter}), 1);
-    EXPECT_EQ(settings->nudgeDistance, 2.5f);
+    EXPECT_EQ(+settings->nudgeDistance, 2.5f);
 
     EXPECT_EQ(Run(ShowCustomOptionsDialog,
                   {Click(4), Click(8), Field(21, "8"), Field(24, "12"), Field(27, "6"), kEnter}),
               1);
-    EXPECT_EQ(settings->navigationOption, 4);
-    EXPECT_EQ(settings->navigationSpeed, 8);
-    EXPECT_EQ(settings->multigonSides, 8);
-    EXPECT_EQ(settings->curveSteps, 12);
-    EXPECT_EQ(settings->rulerDividers, 6);
+    EXPECT_EQ(+settings->navigationOption, 4);
+    EXPECT_EQ(+settings->navigationSpeed, 8);
+    EXPECT_EQ(+settings->multigonSides, 8);
+    EXPECT_EQ(+settings->curveSteps, 12);
+    EXPECT_EQ(+settings->rulerDividers, 6);
 
     EXPECT_EQ(Run(ShowGridSpacingDialog, {Field(7, "2"), Field(8, "3"), Field(9, "0.5"), Field(10, "0.75"), kEnter}),
               1);
-    EXPECT_EQ(settings->gridSpacingH, 2.0f);
-    EXPECT_EQ(settings->gridSpacingV, 3.0f);
-    EXPECT_EQ(settings->snapSpacingH, 0.5f);
-    EXPECT_EQ(settings->snapSpacingV, 0.75f);
+    EXPECT_EQ(+settings->gridSpacingH, 2.0f);
+    EXPECT_EQ(+settings->gridSpacingV, 3.0f);
+    EXPECT_EQ(+settings->snapSpacingH, 0.5f);
+    EXPECT_EQ(+settings->snapSpacingV, 0.75f);
 
     EXPECT_EQ(Run(ShowGridSizeDialog, {Type("30"), Field(9, "50"), kEnter}), 1);
-    EXPECT_EQ(settings->gridWidth, 30.0f);
-    EXPECT_EQ(settings->gridDepth, 50.0f);
-    EXPECT_EQ(settings->gridOriginX, DisplayToModel(15.0f, settings, 0));
-    EXPECT_EQ(settings->gridOriginZ, DisplayToModel(-25.0f, settings, 0));
-    EXPECT_EQ(settings->extentBottom, 72.0f * 50 / 2) << "extents recomputed";
+    EXPECT_EQ(+settings->gridWidth, 30.0f);
+    EXPECT_EQ(+settings->gridDepth, 50.0f);
+    EXPECT_EQ(+settings->gridOriginX, DisplayToModel(15.0f, settings, 0));
+    EXPECT_EQ(+settings->gridOriginZ, DisplayToModel(-25.0f, settings, 0));
+    EXPECT_EQ(+settings->extentBottom, 72.0f * 50 / 2) << "extents recomputed";
 
     EXPECT_EQ(Run(ShowLightingDialog, {Click(11), ClickEnd(15, true), kEnter}), 1);
-    EXPECT_EQ(settings->lightDirection, 11);
+    EXPECT_EQ(+settings->lightDirection, 11);
     EXPECT_EQ(settings->lightAngles[0], 30.0f);
     EXPECT_EQ(settings->lightAngles[1], 90.0f);
-    EXPECT_FLOAT_EQ(settings->brightness, 51 / 100.0f * 2 + 0.5f) << "one step right of 50";
+    EXPECT_FLOAT_EQ(+settings->brightness, 51 / 100.0f * 2 + 0.5f) << "one step right of 50";
 }
 
 TEST_F(SettingsDialogTest, LightingBrightnessAtTheEndsOfTheBar) {
@@ -169,7 +169,7 @@ TEST_F(SettingsDialogTest, LightingBrightnessAtTheEndsOfTheBar) {
     for (const auto& c : cases) {
         settings->brightness = c.stored;
         EXPECT_EQ(Run(ShowLightingDialog, {kEnter}), 1);
-        EXPECT_FLOAT_EQ(settings->brightness, c.after) << "from " << c.stored;
+        EXPECT_FLOAT_EQ(+settings->brightness, c.after) << "from " << c.stored;
     }
 }
 
@@ -203,7 +203,7 @@ TEST_F(SettingsDialogTest, SilentCorrections) {
         gFrameCommands.clear();
         settings->curveTension = 9;
         EXPECT_EQ(Run(ShowCurveTensionDialog, {Type(input), kEnter}), 1);
-        EXPECT_EQ(settings->curveTension, 9) << input;
+        EXPECT_EQ(+settings->curveTension, 9) << input;
         EXPECT_EQ(gFrameCommands, std::vector<WPARAM>{5041});
     }
 }
@@ -300,14 +300,14 @@ TEST_F(SettingsDialogTest, ConfirmingUnchangedFieldsKeepsTheirValues) {
     settings->readoutUnitSystem = 4;
     EXPECT_EQ(Run(ShowGridSizeDialog, {Snap(), kEnter}), 1);
     EXPECT_EQ(gDriver.snaps[0].front().Text(8), "76.20 cm");
-    EXPECT_NEAR(settings->gridWidth, 30.0f, 0.001f);
-    EXPECT_NEAR(settings->gridDepth, 30.0f, 0.001f);
+    EXPECT_NEAR(+settings->gridWidth, 30.0f, 0.001f);
+    EXPECT_NEAR(+settings->gridDepth, 30.0f, 0.001f);
     settings->readoutFormat = 5064;
     settings->readoutUnitSystem = 3;
     settings->nudgeDistance = 2.5f;
     EXPECT_EQ(Run(ShowNudgeDistanceDialog, {Snap(), kEnter}), 1);
     EXPECT_EQ(gDriver.snaps[0].front().Text(6), "2'-6\"");
-    EXPECT_FLOAT_EQ(settings->nudgeDistance, 2.5f);
+    EXPECT_FLOAT_EQ(+settings->nudgeDistance, 2.5f);
 }
 
 }  // namespace
@@ -319,8 +319,8 @@ TEST_F(SettingsDialogTest, RefusedValueIsCorrectedInPlace) {
     EXPECT_EQ(Run(ShowGridSizeDialog, {Type("501"), kEnter, kEnter, Key(VK_BACK), Key(VK_BACK), Key(VK_BACK),
                                        Type("40"), Key(VK_TAB), Type("40"), kEnter}),
               1);
-    EXPECT_EQ(settings->gridWidth, 40.0f);
-    EXPECT_EQ(settings->gridDepth, 40.0f);
+    EXPECT_EQ(+settings->gridWidth, 40.0f);
+    EXPECT_EQ(+settings->gridDepth, 40.0f);
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST_F(TransformDialogTest, RevolvesAboutAPointLeftOfTheSelection) {
     EXPECT_EQ(dialog.Text(kRadius), "1.000");
     EXPECT_EQ(dialog.Checked(6), 1);
     EXPECT_EQ(dialog.Checked(11), 1);
-    EXPECT_EQ(settings->drawingPlane, 2);
+    EXPECT_EQ(+settings->drawingPlane, 2);
     EXPECT_EQ(shape->outlineCount, 17) << "16 steps of 22.5 degrees";
     // About x = 100 - 72 in x-y: the far side reaches 28 - 144.
     ExpectRange(0, 28 - 144, 172);
@@ -195,7 +195,7 @@ TEST_F(TransformDialogTest, RevolveChecksAngleAndRadius) {
         if (c.message) {
             EXPECT_EQ(BoxText(gDriver.snaps[0]), c.message);
         }
-        EXPECT_EQ(settings->drawingPlane, 2);
+        EXPECT_EQ(+settings->drawingPlane, 2);
     }
 }
 

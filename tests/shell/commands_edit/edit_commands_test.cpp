@@ -39,7 +39,7 @@ ObjectRecord* LastObject() {
 }
 
 TEST_F(EditCommands, CopyPastesAwayAndCutPastesInPlace) {
-    ASSERT_EQ(settings->drawingPlane, 2);  // the floor: x and z
+    ASSERT_EQ(+settings->drawingPlane, 2);  // the floor: x and z
     ObjectRecord* original = AddRectangle(kFloorRectangle);
     const std::vector<Vec3> at = Positions(original);
 
@@ -170,17 +170,17 @@ TEST_F(EditCommands, SelectionModesAndDrawingOrigin) {
     settings->renderStyle = 6;
     Command(5250);
     EXPECT_EQ(gPointSelectionMode, 1);
-    EXPECT_EQ(settings->renderStyle, 1);
-    EXPECT_EQ(settings->viewMode, 1);
+    EXPECT_EQ(+settings->renderStyle, 1);
+    EXPECT_EQ(+settings->viewMode, 1);
     ObjectRecord* object = AddRectangle(kFloorRectangle, 0);
     object->firstPoint->selected = 1;  // one point: object selection takes the whole object
     Command(5249);
     EXPECT_EQ(gPointSelectionMode, 0);
     for (const PointRecord* p = object->firstPoint; p; p = p->next) EXPECT_TRUE(p->selected);
     Command(5018);
-    EXPECT_EQ(settings->drawFromCentre, 1);
+    EXPECT_EQ(+settings->drawFromCentre, 1);
     Command(5223);
-    EXPECT_EQ(settings->drawFromCentre, 0);
+    EXPECT_EQ(+settings->drawFromCentre, 0);
 }
 
 TEST_F(EditCommands, NudgesMoveTheSelectionByTheNudgeDistance) {

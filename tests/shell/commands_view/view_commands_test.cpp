@@ -42,14 +42,14 @@ TEST_F(ViewCommands, EachViewAngleSetsPlaneMarkerCameraAndZoom) {
         gShow3DTools = 1;
         gPerspectiveScale = 6.0f;
         Command(c.id);
-        EXPECT_EQ(settings->drawingPlane, c.plane) << c.id;
+        EXPECT_EQ(+settings->drawingPlane, c.plane) << c.id;
         for (size_t offset : {24u, 25u, 26u}) EXPECT_EQ(bytes[offset], offset == c.marker ? 1 : 0) << c.id;
         EXPECT_EQ(gViewTilt, c.tilt) << c.id;
         EXPECT_EQ(gViewTurn, c.turn) << c.id;
         EXPECT_EQ(gPerspectiveOn, c.perspective) << c.id;
         EXPECT_EQ(gPerspectiveScale, 1.0f) << c.id;
         EXPECT_EQ(gShow3DTools, c.show3DToolsAfter) << c.id;
-        EXPECT_FLOAT_EQ(settings->zoom, float(ViewSize().cx) / 800.0f) << c.id;
+        EXPECT_FLOAT_EQ(+settings->zoom, float(ViewSize().cx) / 800.0f) << c.id;
         if (!c.perspective) {
             EXPECT_EQ(GetCurrentViewCommand(), c.id) << c.id;
         }
@@ -74,7 +74,7 @@ TEST_F(ViewCommands, ZoomStaysWhenTheExtentsGiveNoUsableRatio) {
         settings->extentBottom = c.bottom;
         settings->zoom = 2.5f;
         Command(c.id);
-        EXPECT_EQ(settings->zoom, c.zoom) << c.id << " " << c.left;
+        EXPECT_EQ(+settings->zoom, c.zoom) << c.id << " " << c.left;
         EXPECT_TRUE(std::isfinite(gViewCentre[1])) << c.id;
     }
 }
@@ -87,9 +87,9 @@ TEST_F(ViewCommands, ZoomToFitFitsTheLargerExtentToTheHeightAfterAReset) {
     settings->cameraTilt = 5.0f;
     gSaved3DZoom = 4.0f;
     Command(5012);
-    EXPECT_FLOAT_EQ(settings->zoom, float(ViewSize().cy) / 320.0f);
+    EXPECT_FLOAT_EQ(+settings->zoom, float(ViewSize().cy) / 320.0f);
     EXPECT_EQ(gSaved3DZoom, 1.0f);
-    EXPECT_EQ(settings->cameraTilt, 20.0f);
+    EXPECT_EQ(+settings->cameraTilt, 20.0f);
     EXPECT_EQ(gViewTilt, 20.0f);
     EXPECT_EQ(gViewTurn, 330.0f);
     EXPECT_EQ(gPerspectiveOn, 1);
@@ -103,7 +103,7 @@ TEST_F(ViewCommands, ProjectionCommands) {
     Command(5155);
     EXPECT_EQ(gViewTilt, 12.0f);
     EXPECT_EQ(gViewTurn, 34.0f);
-    EXPECT_EQ(settings->zoom, 1.5f);
+    EXPECT_EQ(+settings->zoom, 1.5f);
     EXPECT_EQ(gPerspectiveOn, 1);
     EXPECT_EQ(gActiveDocument->viewLayer, nullptr);
     EXPECT_EQ(GetCurrentViewCommand(), 5179);
@@ -112,7 +112,7 @@ TEST_F(ViewCommands, ProjectionCommands) {
     Command(5162);
     EXPECT_EQ(gViewTilt, 20.0f);
     EXPECT_EQ(gViewTurn, 330.0f);
-    EXPECT_EQ(settings->zoom, 1.5f);
+    EXPECT_EQ(+settings->zoom, 1.5f);
     EXPECT_EQ(gPerspectiveOn, 0);
     EXPECT_EQ(GetCurrentViewCommand(), 5162);
 
@@ -128,15 +128,15 @@ TEST_F(ViewCommands, ProjectionCommands) {
 
 TEST_F(ViewCommands, SeethraTwiceEndsTexturedWithSeeThroughOff) {
     Command(5163);
-    ASSERT_EQ(settings->renderStyle, 1);
+    ASSERT_EQ(+settings->renderStyle, 1);
     Command(5325);
     EXPECT_EQ(gSeeThrough, 1);
-    EXPECT_EQ(settings->renderStyle, 7);
-    EXPECT_EQ(settings->viewMode, 2);
+    EXPECT_EQ(+settings->renderStyle, 7);
+    EXPECT_EQ(+settings->viewMode, 2);
     Command(5325);
     EXPECT_EQ(gSeeThrough, 0);
-    EXPECT_EQ(settings->renderStyle, 6);
-    EXPECT_EQ(settings->viewMode, 2);
+    EXPECT_EQ(+settings->renderStyle, 6);
+    EXPECT_EQ(+settings->viewMode, 2);
 }
 
 TEST_F(ViewCommands, StylesSwitchModeAndTheTextureCatalogue) {
@@ -153,11 +153,11 @@ TEST_F(ViewCommands, StylesSwitchModeAndTheTextureCatalogue) {
         gCatalogueKind = 2;
         gSeeThrough = 1;
         Command(c.id);
-        EXPECT_EQ(settings->renderStyle, c.style) << c.id;
-        EXPECT_EQ(settings->viewMode, c.viewMode) << c.id;
+        EXPECT_EQ(+settings->renderStyle, c.style) << c.id;
+        EXPECT_EQ(+settings->viewMode, c.viewMode) << c.id;
         EXPECT_EQ(gCatalogueKind, c.catalogueAfter) << c.id;
         if (c.viewMode == 2) {
-            EXPECT_EQ(settings->gridMode, 0) << c.id;  // rendering mode drops the grid mode
+            EXPECT_EQ(+settings->gridMode, 0) << c.id;  // rendering mode drops the grid mode
         }
         if (c.id == 5163 || c.id == 5224) {
             EXPECT_EQ(gSeeThrough, 0) << c.id;
@@ -169,7 +169,7 @@ TEST_F(ViewCommands, RenderingModeLeavesPointSelection) {
     gPointSelectionMode = 1;
     settings->viewMode = 1;
     Command(5211);
-    EXPECT_EQ(settings->viewMode, 2);
+    EXPECT_EQ(+settings->viewMode, 2);
     EXPECT_EQ(gPointSelectionMode, 0);
 }
 
@@ -185,19 +185,19 @@ TEST_F(ViewCommands, DrawingPlanesAndTheirOriginMarkers) {
     for (auto [id, plane, marker] : {std::tuple{5240u, 1, 25u}, {5241u, 3, 26u}, {5239u, 2, 24u}}) {
         settings->originMarkerY = settings->originMarkerZ = settings->originMarkerX = 0;
         Command(id);
-        EXPECT_EQ(settings->drawingPlane, plane) << id;
+        EXPECT_EQ(+settings->drawingPlane, plane) << id;
         EXPECT_EQ(bytes[marker], 1) << id;
     }
     // On the floor plane the floor's marker cannot be switched off; the front one toggles.
     for (int i = 0; i < 3; ++i) {
         Command(5220);
-        EXPECT_EQ(settings->originMarkerY, 1) << i;
+        EXPECT_EQ(+settings->originMarkerY, 1) << i;
     }
     settings->originMarkerZ = 0;
     Command(5221);
-    EXPECT_EQ(settings->originMarkerZ, 1);
+    EXPECT_EQ(+settings->originMarkerZ, 1);
     Command(5221);
-    EXPECT_EQ(settings->originMarkerZ, 0);
+    EXPECT_EQ(+settings->originMarkerZ, 0);
 }
 
 TEST_F(ViewCommands, GridSwitchesToggle) {
@@ -211,17 +211,17 @@ TEST_F(ViewCommands, GridSwitchesToggle) {
     settings->gridMode = 0;
     for (const Step& s : steps) {
         Command(s.id);
-        EXPECT_EQ(settings->viewMode, 1) << s.id;
-        EXPECT_EQ(settings->gridVisible, s.visible) << s.id;
-        EXPECT_EQ(settings->gridMode, s.mode) << s.id;
+        EXPECT_EQ(+settings->viewMode, 1) << s.id;
+        EXPECT_EQ(+settings->gridVisible, s.visible) << s.id;
+        EXPECT_EQ(+settings->gridMode, s.mode) << s.id;
     }
     const uint8_t grid = settings->gridVisible, snap = settings->snapToGrid, ticks = settings->rulerTicks;
     Command(5044);
     Command(5045);
     Command(5238);
-    EXPECT_EQ(settings->gridVisible, !grid);
-    EXPECT_EQ(settings->snapToGrid, !snap);
-    EXPECT_EQ(settings->rulerTicks, !ticks);
+    EXPECT_EQ(+settings->gridVisible, !grid);
+    EXPECT_EQ(+settings->snapToGrid, !snap);
+    EXPECT_EQ(+settings->rulerTicks, !ticks);
 }
 
 TEST_F(ViewCommands, ToolboxSwitchesHideAndShow) {
@@ -276,7 +276,7 @@ TEST_F(ViewCommands, DesignToolsAndCatalogues) {
     Command(5163);
     Command(5236);  // textures need a rendered style: the view becomes textured
     EXPECT_EQ(gCatalogueKind, 2);
-    EXPECT_EQ(settings->renderStyle, 6);
+    EXPECT_EQ(+settings->renderStyle, 6);
 }
 
 int ChildCount(HWND box) {
@@ -306,7 +306,7 @@ TEST_F(ViewCommands, CaptionKinds) {
     for (auto [id, caption] : {std::pair{5101u, "chair.ZOB (X-Y)"}, {5102u, "X-Y"}, {5103u, "Untitled"},
                                {5100u, "chair.ZOB"}}) {
         Command(id);
-        EXPECT_EQ(settings->captionMode, int16_t(id));
+        EXPECT_EQ(+settings->captionMode, int16_t(id));
         char text[64] = "";
         GetWindowText(document, text, sizeof text);
         EXPECT_STREQ(text, caption) << id;

@@ -100,8 +100,8 @@ void DrawImage(HDC dc, const Image& img, int x, int y, int w, int h, DWORD rop) 
 
 int ColourCount(const BITMAPINFOHEADER& h) {
     if (h.biBitCount > 8) return 0;
-    int max = 1 << h.biBitCount;
-    return h.biClrUsed ? std::min(int(h.biClrUsed), max) : max;
+    const DWORD max = DWORD(1) << h.biBitCount;
+    return int(h.biClrUsed ? std::min(h.biClrUsed, max) : max);
 }
 
 // The whole DIB decoded top-down, or false when its format is not one we read.

@@ -472,6 +472,27 @@ TEST(Objects, SaveAndRestoreDCState) {
 
 namespace {
 
+TEST(Dibs, AColourCountPastTheDepthIsHeldToIt) {
+    // biClrUsed above 2^31 from a file: the table still has the depth's two colours.
+    struct {
+        BITMAPINFOHEADER h;
+        RGBQUAD colours[2];
+    } info{};
+    info.h.biSize = sizeof info.h;
+    info.h.biWidth = 2;
+    info.h.biHeight = 1;
+    info.h.biPlanes = 1;
+    info.h.biBitCount = 1;
+    info.h.biClrUsed = 0x80000001u;
+    info.colours[1] = RGBQUAD{0, 0, 255, 0};
+    const BYTE bits[4] = {0x40, 0, 0, 0};  // pixel 0 colour 0, pixel 1 colour 1
+    Canvas cv(4, 4);
+    auto* bmi = reinterpret_cast<const BITMAPINFO*>(&info);
+    EXPECT_EQ(SetDIBitsToDevice(cv.dc, 0, 0, 2, 1, 0, 0, 0, 1, bits, bmi, DIB_RGB_COLORS), 1);
+    EXPECT_EQ(GetPixel(cv.dc, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(cv.dc, 1, 0), RGB(255, 0, 0));
+}
+
 TEST(Dibs, ABandOfScanLinesLandsOnItsRowsOnly) {
     // A 1x4 bottom-up 24-bit DIB handed over as scan lines 1 and 2 (counted from the bottom).
     BITMAPINFO info{};

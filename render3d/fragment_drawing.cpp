@@ -29,6 +29,34 @@ void SendColour(const uint16_t c[3]) {
                static_cast<GLubyte>(c[2] / 257), static_cast<GLubyte>(gFillAlpha & 0xFF));
 }
 
+// The texture state of the fragments drawn so far in one list, so that the
+// next fragment changes GL state only when its texture differs.
+struct TextureState {
+    bool known = false;   // bound and enabled below reflect GL
+    GLuint bound = 0;     // 0: texturing off
+    GLuint checked = 0;   // last number found or loaded as a texture object
+};
+
+void UseTexture(TextureState& state, GLuint texture) {
+    if (texture && texture != state.checked) {
+        if (!glIsTexture(texture)) {
+            LoadTexture(static_cast<int32_t>(texture));
+            state.known = false;  // the upload bound it
+        }
+        state.checked = texture;
+    }
+    if (state.known && state.bound == texture) return;
+    BindDrawingTexture(texture);
+    state.known = true;
+    state.bound = texture;
+}
+
+void FinishTextures(const TextureState& state) {
+    if (state.known && state.bound) glDisable(GL_TEXTURE_2D);
+}
+
+void DrawFragment(TextureState& state, FaceNode* node, FaceFragment* fragment, const uint16_t colour[3]);
+
 }  // namespace
 
 void ResetFragmentSmoothing() {
@@ -37,22 +65,36 @@ void ResetFragmentSmoothing() {
 }
 
 void DrawFaceListGL(HDC dc, FaceNode* list) {
-    if (!dc || !ActiveSettings() || !list) return;
+    if (!dc || !ActiveSettings() || !list || gNavigating) return;
+    TextureState state;
     for (FaceNode* node = list; node; node = node->next) {
         if (!node->enabled) continue;
         const uint16_t* colour = node->kind == NodeCap ? node->capColor : node->wallColor;
-        DrawNodeFragments(dc, node, node->firstFragment, colour);
+        for (FaceFragment* f = node->firstFragment; f; f = f->next) {
+            if (f->visible) DrawFragment(state, node, f, colour);
+        }
     }
+    FinishTextures(state);
 }
 
 void DrawNodeFragments(HDC dc, FaceNode* node, FaceFragment* first, const uint16_t colour[3]) {
     if (!dc || !node || !first || !colour || gNavigating) return;
+    TextureState state;
     for (FaceFragment* f = first; f; f = f->next) {
-        if (f->visible) DrawFragmentGL(dc, node, f, colour);
+        if (f->visible) DrawFragment(state, node, f, colour);
     }
+    FinishTextures(state);
 }
 
 void DrawFragmentGL(HDC, FaceNode* node, FaceFragment* fragment, const uint16_t colour[3]) {
+    TextureState state;
+    DrawFragment(state, node, fragment, colour);
+    FinishTextures(state);
+}
+
+namespace {
+
+void DrawFragment(TextureState& state, FaceNode* node, FaceFragment* fragment, const uint16_t colour[3]) {
     const DesignSettings* settings = ActiveSettings();
     if (!node || !fragment || !colour || !settings) return;
     const int16_t style = settings->renderStyle;
@@ -63,7 +105,6 @@ void DrawFragmentGL(HDC, FaceNode* node, FaceFragment* fragment, const uint16_t 
     repeatU = static_cast<float>(static_cast<double>(repeatU) * settings->drawingScale);
     repeatV = static_cast<float>(static_cast<double>(repeatV) * settings->drawingScale);
     if (style == StyleWireFrame || style == StyleOutline || style == StyleHiddenLine) texture = 0;
-    if (texture && !glIsTexture(texture)) LoadTexture(static_cast<int32_t>(texture));
     const bool texturedStyle = style == StyleTextured && texture;
 
     uint16_t base[3];
@@ -92,7 +133,7 @@ void DrawFragmentGL(HDC, FaceNode* node, FaceFragment* fragment, const uint16_t 
         if (texturedStyle || style == StyleShadedGray) RgbToGray(shade, shade);
     }
 
-    BindDrawingTexture(texture);
+    UseTexture(state, texture);
 
     const bool edgeFlags = style == StyleWireFrame || style == StyleOutline;
     const bool blend = node->kind == NodeCurvedPatch && fragment->owner &&
@@ -126,5 +167,6 @@ void DrawFragmentGL(HDC, FaceNode* node, FaceFragment* fragment, const uint16_t 
     glEnd();
     CopyColour(shade, gLastShade);
     gLastOwner = fragment->owner;
-    if (texture) glDisable(GL_TEXTURE_2D);
 }
+
+}  // namespace

@@ -84,17 +84,33 @@ void GetTextureRepeat(int32_t n, float extentU, float extentV, float* repeatU, f
 
 namespace {
 
-// Sizes read since the last ForgetTextureSizes, by description file.
+// Sizes read since the last ForgetTextureSizes, by description file, and
+// by number for the working folder they were found in.
 std::unordered_map<std::string, std::pair<int32_t, int32_t>> gTextureSizes;
+std::unordered_map<int32_t, std::pair<int32_t, int32_t>> gSizesByNumber;
+std::string gSizesFolder;
 
 }  // namespace
 
-void ForgetTextureSizes() { gTextureSizes.clear(); }
+void ForgetTextureSizes() {
+    gTextureSizes.clear();
+    gSizesByNumber.clear();
+}
 
 void ReadTextureSize(int32_t n, int32_t* width, int32_t* height) {
     if (n <= 0 || n >= kTextureNumberLimit || !width || !height) return;
     *width = *height = 100;
     if (!gWorkingDir) return;
+    if (gSizesFolder != gWorkingDir) {
+        gSizesByNumber.clear();
+        gSizesFolder = gWorkingDir;
+    }
+    const auto byNumber = gSizesByNumber.find(n);
+    if (byNumber != gSizesByNumber.end()) {
+        *width = byNumber->second.first;
+        *height = byNumber->second.second;
+        return;
+    }
     std::string path(std::strlen(gWorkingDir) + kTexturePathExtra, '\0');
     if (!GetTextureInfoPath(n, &path[0], path.size())) return;
     path.resize(std::strlen(path.c_str()));
@@ -102,11 +118,12 @@ void ReadTextureSize(int32_t n, int32_t* width, int32_t* height) {
     if (known != gTextureSizes.end()) {
         *width = known->second.first;
         *height = known->second.second;
-        return;
+    } else {
+        *width = static_cast<int32_t>(GetPrivateProfileInt("Size", "Width", 100, path.c_str()));
+        *height = static_cast<int32_t>(GetPrivateProfileInt("Size", "Height", 100, path.c_str()));
+        gTextureSizes[path] = {*width, *height};
     }
-    *width = static_cast<int32_t>(GetPrivateProfileInt("Size", "Width", 100, path.c_str()));
-    *height = static_cast<int32_t>(GetPrivateProfileInt("Size", "Height", 100, path.c_str()));
-    gTextureSizes[path] = {*width, *height};
+    gSizesByNumber[n] = {*width, *height};
 }
 
 uint8_t ApplyTextureToPickedFace(HWND view, int32_t x, int32_t y, int32_t n) {

@@ -57,6 +57,22 @@ TEST_F(TextureTest, SizesAndRepeatsFromTheDescriptionFile) {
     }
 }
 
+TEST_F(TextureTest, SizesAreReadAgainInAnotherWorkingFolder) {
+    ASSERT_TRUE(dir_.WriteTextureFile("BRICK", "BRICK1.ZTI", "[Size]\r\nWidth=24\r\nHeight=36\r\n"));
+    int32_t width = 0, height = 0;
+    ReadTextureSize(850, &width, &height);
+    EXPECT_EQ(width * 1000 + height, 24036);
+    {
+        ScratchWorkingDir other;
+        ASSERT_TRUE(other.WriteTextureFile("BRICK", "BRICK1.ZTI", "[Size]\r\nWidth=60\r\nHeight=80\r\n"));
+        ReadTextureSize(850, &width, &height);
+        EXPECT_EQ(width * 1000 + height, 60080);
+    }
+    gWorkingDir = const_cast<char*>(dir_.path().c_str());
+    ReadTextureSize(850, &width, &height);
+    EXPECT_EQ(width * 1000 + height, 24036);
+}
+
 // A design object whose cap covers x 0..50 and whose wall covers x 100..150
 // of the face list, its two points textured 11 (caps) and 22 (walls).
 class DropTest : public TextureTest {

@@ -1,0 +1,277 @@
+// The design view's drawing and editing tools as a user meets them: Moldrix
+// on a private X server, the pointer moved and pressed through XTest, the
+// screen read back and the saved design read with zobdump.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/outside_programs.h"
+#include "support/x_session.h"
+
+namespace {
+
+using xsession::Pause;
+
+std::string SourceDir() {
+    const std::string file = __FILE__;
+    return file.substr(0, file.rfind("/tests/editing/"));
+}
+
+// XTest's fake pointer, loaded at run time (the test programs link X11 only).
+class FakePointer {
+public:
+    // Kept loaded: the extension's hooks run when the display closes.
+    explicit FakePointer(Display* x) : x_(x) {
+        library_ = dlopen("libXtst.so.6", RTLD_NOW);
+        if (!library_) return;
+        motion_ = reinterpret_cast<Motion>(dlsym(library_, "XTestFakeMotionEvent"));
+        button_ = reinterpret_cast<ButtonFn>(dlsym(library_, "XTestFakeButtonEvent"));
+    }
+    void Use(Display* x) { x_ = x; }
+    bool Ready() const { return x_ && motion_ && button_; }
+    void Move(int px, int py) const {
+        motion_(x_, -1, px, py, 0);
+        XSync(x_, False);
+        Pause(30);
+    }
+    void Press(unsigned button = 1) const { Set(button, true); }
+    void Release(unsigned button = 1) const { Set(button, false); }
+    void Click(int px, int py, unsigned button = 1) const {
+        Move(px, py);
+        Press(button);
+        Release(button);
+    }
+    // Pressed at one point, moved in steps to the other; released unless held.
+    void Drag(int x0, int y0, int x1, int y1, bool release = true) const {
+        Move(x0, y0);
+        Press();
+        for (int i = 1; i <= 8; ++i) Move(x0 + (x1 - x0) * i / 8, y0 + (y1 - y0) * i / 8);
+        if (release) Release();
+    }
+
+private:
+    using Motion = int (*)(Display*, int, int, int, unsigned long);
+    using ButtonFn = int (*)(Display*, unsigned, int, unsigned long);
+    void Set(unsigned button, bool down) const {
+        button_(x_, button, down ? True : False, 0);
+        XSync(x_, False);
+        Pause(60);
+    }
+    Display* x_;
+    void* library_ = nullptr;
+    Motion motion_ = nullptr;
+    ButtonFn button_ = nullptr;
+};
+
+// A scratch folder with the settings file and the splash.
+std::string MakeFolder() {
+    char pattern[] = "/tmp/carvette-drawing-xvfb-XXXXXX";
+    if (!mkdtemp(pattern)) return "";
+    const std::string folder = pattern, data = SourceDir() + "/data";
+    const std::string copy = "cp '" + data + "/Z!PREFS.INI' '" + data + "/Z!MD.ZSI' " + folder;
+    return std::system(copy.c_str()) == 0 ? folder : "";
+}
+
+// A part of the screen and its pixels (0x00RRGGBB), row by row.
+struct Area {
+    int left, top, width, height;
+};
+constexpr Area kView = {102, 90, 780, 582};
+using Pixels = std::vector<unsigned long>;
+
+Pixels Grab(const xsession::Session& s, Area a) {
+    Pixels pixels;
+    s.Visit(a.left, a.top, a.width, a.height, [&](unsigned long p) { pixels.push_back(p); });
+    return pixels;
+}
+
+// The top-level objects of a design as zobdump prints them.
+struct Shape {
+    int type, closed, outlines, points;
+    std::vector<float> positions;  // x, y, z of each point
+};
+
+std::vector<Shape> Shapes(const std::string& json) {
+    std::vector<Shape> shapes;
+    static const std::regex object(
+        R"re(\{"type":(\d+),"closed":(\d+),.*?"outlineCount":(\d+),"pointCount":(\d+),.*?"points":\[(.*?)\],"children")re");
+    static const std::regex position(R"re("position":\[([-0-9.e]+),([-0-9.e]+),([-0-9.e]+)\])re");
+    for (std::sregex_iterator it(json.begin(), json.end(), object), end; it != end; ++it) {
+        Shape shape = {std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]), {}};
+        const std::string points = (*it)[5];
+        for (std::sregex_iterator p(points.begin(), points.end(), position); p != end; ++p)
+            for (int i = 1; i <= 3; ++i) shape.positions.push_back(std::stof((*p)[i]));
+        shapes.push_back(shape);
+    }
+    return shapes;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The colours of what the tools leave in the view.
+bool SolidBlue(unsigned long p) {  // the new object's fill and its shading
+    const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+    return r < 0x30 && b > 0x50 && b > g + 0x30;
+}
+bool Black(unsigned long p) { return p == 0; }
+bool MenuGrey(unsigned long p) { return p == 0xC0C0C0; }
+
+// Screen places: tool buttons, the first item of the Edit menu.
+struct Place {
+    int x, y;
+};
+constexpr Place kRectangleTool = {111, 73}, kMultigonTool = {163, 73}, kPolygonTool = {189, 73},
+                kPointerTool = {85, 101}, kRotateTool = {85, 127};
+constexpr Area kFirstEditItem = {124, 62, 150, 16};
+
+class DrawingOnX : public ::testing::Test {
+protected:
+    void SetUp() override {
+        binary_ = xsession::BuildDir() + "/Moldrix";
+        zobdump_ = xsession::BuildDir() + "/tools/zobdump/zobdump";
+        if (access(binary_.c_str(), X_OK) != 0) GTEST_SKIP() << "Moldrix is not built at " << binary_;
+        if (access(zobdump_.c_str(), X_OK) != 0) GTEST_SKIP() << "zobdump is not built at " << zobdump_;
+        REQUIRE_FILE("/usr/bin/Xvfb", "xvfb");
+        folder_ = MakeFolder();
+        ASSERT_FALSE(folder_.empty());
+    }
+    void TearDown() override {
+        if (!folder_.empty()) std::system(("rm -rf '" + folder_ + "'").c_str());
+    }
+    // Moldrix with its new design, the frame painted; 0 when it did not start.
+    Window Start() {
+        if (!session_.Begin(binary_, {}, folder_)) return 0;
+        frame_ = session_.WaitFor("Carvette - [");
+        pointer_.Use(session_.x());
+        if (!frame_ || !pointer_.Ready()) return 0;
+        WaitUntil(kView, [](unsigned long p) { return p == 0xFFFFFF; }, 100000);
+        return frame_;
+    }
+    // Waits up to 5 s until at least atLeast pixels of the area match.
+    template <typename Match>
+    int WaitUntil(Area a, Match match, int atLeast) {
+        int n = 0;
+        for (int i = 0; i < 100 && (n = Count(a, match)) < atLeast; ++i) Pause(50);
+        return n;
+    }
+    template <typename Match>
+    int Count(Area a, Match match) const {
+        return session_.Count(a.left, a.top, a.width, a.height, match);
+    }
+    // A rectangle dragged from one corner to the other, then given depth by
+    // moving up by lift and clicking.
+    void DrawBox(Place tool, int x0, int y0, int x1, int y1, int lift) {
+        pointer_.Click(tool.x, tool.y);
+        Pause(150);
+        pointer_.Drag(x0, y0, x1, y1);
+        Pause(150);
+        pointer_.Move(x1, y1 - lift);
+        Pause(150);
+        pointer_.Click(x1, y1 - lift);
+        Pause(300);
+    }
+    // The Edit menu opened, its first item read and the menu closed.
+    Pixels FirstEditItem(const std::string& shot) {
+        session_.Menu(frame_, {XK_e});
+        WaitUntil(kFirstEditItem, MenuGrey, 1000);
+        session_.Screenshot(shot);
+        Pixels item = Grab(session_, kFirstEditItem);
+        session_.Key(frame_, XK_Escape);
+        session_.Key(frame_, XK_Escape);
+        Pause(200);
+        return item;
+    }
+    // Save As through its dialog with the typed name; the saved file.
+    std::string SaveAs(std::initializer_list<KeySym> name, const std::string& file) {
+        session_.CtrlKey(frame_, XK_s);
+        if (!session_.WaitFor("Save As", 5)) return "";
+        Pause(300);
+        for (KeySym k : name) session_.Key(frame_, k);
+        session_.Key(frame_, XK_Return);
+        session_.WaitFor("Carvette - [" + file + "]", 5);
+        return folder_ + "/" + file;
+    }
+    std::vector<Shape> Dump(const std::string& path) const {
+        FILE* out = popen(("'" + zobdump_ + "' '" + path + "'").c_str(), "r");
+        if (!out) return {};
+        std::string json;
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, out)) > 0;) json.append(buffer, n);
+        pclose(out);
+        return Shapes(json);
+    }
+    void Quit() {
+        session_.CtrlKey(frame_, XK_q);
+        if (session_.WaitFor("Exit & Return to Housmere", 5)) session_.Key(frame_, XK_n);
+        EXPECT_TRUE(session_.Ends()) << "Moldrix did not end cleanly";
+    }
+
+    std::string binary_, zobdump_, folder_;
+    xsession::Session session_;
+    FakePointer pointer_{nullptr};
+    Window frame_ = 0;
+};
+
+TEST_F(DrawingOnX, RectangleDrawnGivenDepthSavedUndoneAndRedone) {
+    ASSERT_NE(Start(), 0u) << "Xvfb, XTest or Moldrix did not start";
+    pointer_.Click(kRectangleTool.x, kRectangleTool.y);
+    Pause(200);
+    const Pixels before = Grab(session_, kView);
+    pointer_.Drag(400, 450, 560, 560, false);
+    Pause(200);
+    session_.Screenshot("rect-1-band");
+    const Pixels band = Grab(session_, kView);
+    int inverted = 0;
+    for (size_t i = 0; i < band.size(); ++i) inverted += band[i] == (before[i] ^ 0xFFFFFF) ? 1 : 0;
+    EXPECT_GT(inverted, 200) << "the band is drawn inverted over the view";
+    pointer_.Release();
+    Pause(200);
+    pointer_.Move(560, 470);
+    Pause(200);
+    session_.Screenshot("rect-2-depth");
+    pointer_.Click(560, 470);
+    EXPECT_GT(WaitUntil(kView, SolidBlue, 3000), 3000) << "the solid";
+    session_.Screenshot("rect-3-solid");
+    const Pixels undoItem = FirstEditItem("rect-4-edit-undo");
+
+    const std::string saved = SaveAs({XK_b, XK_o, XK_x}, "box.ZOB");
+    const std::vector<Shape> shapes = Dump(saved);
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(shapes[0].type, 8);
+    EXPECT_EQ(shapes[0].closed, 1);
+    EXPECT_EQ(shapes[0].outlines, 2);
+    ASSERT_EQ(shapes[0].points, 8);
+    ASSERT_EQ(shapes[0].positions.size(), 24u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(shapes[0].positions[i * 3 + 1], 0.0f) << "the base lies on the floor";
+        for (int axis : {0, 2})
+            EXPECT_EQ(std::fmod(shapes[0].positions[i * 3 + axis], 18.0f), 0.0f) << "on the 0.25 ft grid";
+    }
+    EXPECT_LT(shapes[0].positions[13], 0.0f) << "the top outline above the floor";
+
+    session_.CtrlKey(frame_, XK_z);
+    Pause(400);
+    session_.Screenshot("rect-5-undone");
+    EXPECT_EQ(Count(kView, SolidBlue), 0) << "Undo removes the solid";
+    const Pixels redoItem = FirstEditItem("rect-6-edit-redo");
+    EXPECT_NE(redoItem, undoItem) << "the Edit menu offers Redo";
+    session_.CtrlKey(frame_, XK_z);
+    EXPECT_GT(WaitUntil(kView, SolidBlue, 3000), 3000) << "Redo brings the solid back";
+    session_.Screenshot("rect-7-redone");
+    EXPECT_EQ(FirstEditItem("rect-8-edit-undo-again"), undoItem);
+    Quit();
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editing/drag_protocol.h"
 #include "editing/pointer.h"
 #include "editing/shape_tools.h"
 #include "model/camera.h"
@@ -48,6 +49,17 @@ void DrawModelSegment(HDC dc, const float* a, const float* b) {
     ProjectSegment(&x1, &y1, &z1, &x2, &y2, &z2, gPerspectiveOn);
     MoveToEx(dc, RoundPixel(x1), RoundPixel(y1), nullptr);
     LineTo(dc, RoundPixel(x2), RoundPixel(y2));
+}
+
+void AutoScrollTo(HWND view, HDC dc, const POINT& cursor) {
+    const int mode = SetROP2(dc, R2_COPYPEN);
+    if (gAutoScrollAtEdge && gAutoScrollAtEdge(view, cursor.x, cursor.y)) {
+        POINT client;
+        GetCursorPos(&client);
+        ScreenToClient(view, &client);
+        PostMessage(view, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+    }
+    SetROP2(dc, mode);
 }
 
 OutlineArrays::OutlineArrays(uint32_t points) : room_(points) {

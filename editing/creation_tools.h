@@ -41,6 +41,9 @@ private:
 // The model segment a -> b projected through the camera, rounded and drawn
 // with the DC's pen and raster mode.
 void DrawModelSegment(HDC dc, const float* a, const float* b);
+// Lets the view scroll when the cursor is at its edge (in copy mode, so the
+// scroll repaints plainly) and posts a move to where the cursor is then.
+void AutoScrollTo(HWND view, HDC dc, const POINT& cursor);
 
 // The six outline arrays (front positions, back positions, front in and out
 // tangents, back in and out tangents) for a number of points, zero-filled,

@@ -166,17 +166,6 @@ void PaintOutSegment(HWND view, HDC dc, const float* a, const float* b) {
     InvalidateSegment(view, dc, a, b);
 }
 
-void AutoScrollTo(HWND view, HDC dc, const POINT& cursor) {
-    const int mode = SetROP2(dc, R2_COPYPEN);
-    if (gAutoScrollAtEdge && gAutoScrollAtEdge(view, cursor.x, cursor.y)) {
-        POINT client;
-        GetCursorPos(&client);
-        ScreenToClient(view, &client);
-        PostMessage(view, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
-    }
-    SetROP2(dc, mode);
-}
-
 float ClosingDistance(const DesignSettings* settings) {
     if (!settings->snapToGrid) return 10.0f;
     const float spacing = settings->snapSpacingH < settings->snapSpacingV ? settings->snapSpacingH : settings->snapSpacingV;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "editing/creation_tools.h"
 #include "editing/drag_protocol.h"
 #include "editing/grids.h"
 #include "editing/rect_selection.h"
@@ -89,21 +90,6 @@ RECT MarkerBox(const DesignSettings* s, const Marker& m) {
 }
 
 bool Excluded(const Marker& m, uint16_t view) { return view == m.excluded[0] || view == m.excluded[1]; }
-
-class ViewDC {
-public:
-    ViewDC() : view_(gActiveDesignView), dc_(view_ ? GetDC(view_) : nullptr) {}
-    ~ViewDC() {
-        if (dc_) ReleaseDC(view_, dc_);
-    }
-    ViewDC(const ViewDC&) = delete;
-    ViewDC& operator=(const ViewDC&) = delete;
-    HDC dc() const { return dc_; }
-
-private:
-    HWND view_;
-    HDC dc_;
-};
 
 // The marker's ellipse in a solid 0x808080 pen and a solid brush, copied.
 void PaintMarker(HDC dc, const RECT& box, COLORREF fill) {

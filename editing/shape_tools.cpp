@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editing/creation_tools.h"
 #include "editing/drag_protocol.h"
 #include "editing/ellipse_points.h"
 #include "editing/pointer.h"
@@ -21,37 +22,7 @@ namespace {
 // Room of each outline array, in points (a full ellipse gives 4).
 constexpr uint32_t kShapeArrayPoints = 8;
 
-struct PlaneAxes {
-    int first, second, depth;
-};
-
-PlaneAxes AxesOf(int16_t plane) {
-    switch (plane) {
-        case PlaneFloor: return {0, 2, 1};
-        case PlaneSide: return {2, 1, 0};
-        default: return {0, 1, 2};
-    }
-}
-
 const DesignSettings* Settings() { return gActiveDocument ? gActiveDocument->settings : nullptr; }
-
-int RoundPixel(float v) { return int(v + 0.5f); }
-
-class ViewDC {
-public:
-    ViewDC() : view_(gActiveDesignView), dc_(view_ ? GetDC(view_) : nullptr) {}
-    ~ViewDC() {
-        if (dc_) ReleaseDC(view_, dc_);
-    }
-    ViewDC(const ViewDC&) = delete;
-    ViewDC& operator=(const ViewDC&) = delete;
-    HDC dc() const { return dc_; }
-    HWND view() const { return view_; }
-
-private:
-    HWND view_;
-    HDC dc_;
-};
 
 // A 1-pixel black dotted pen selected into the DC while the scope lasts.
 class DottedPen {
@@ -75,13 +46,6 @@ private:
     HGDIOBJ old_ = nullptr;
 };
 
-void DrawModelSegment(HDC dc, const float* a, const float* b) {
-    float x1 = a[0], y1 = a[1], z1 = a[2], x2 = b[0], y2 = b[1], z2 = b[2];
-    ProjectSegment(&x1, &y1, &z1, &x2, &y2, &z2, gPerspectiveOn);
-    MoveToEx(dc, RoundPixel(x1), RoundPixel(y1), nullptr);
-    LineTo(dc, RoundPixel(x2), RoundPixel(y2));
-}
-
 void PolylineOn(HDC dc, const float* points, uint32_t count, bool dotted) {
     if (!dc || !points || count == 0) return;
     DottedPen pen(dc, dotted);
@@ -89,69 +53,14 @@ void PolylineOn(HDC dc, const float* points, uint32_t count, bool dotted) {
     DrawModelSegment(dc, points + 3 * (count - 1), points);
 }
 
-bool SameWholeUnits(const float* a, const float* b) {
-    for (int i = 0; i < 3; ++i)
-        if (TruncateTo16(a[i] + 0.5f) != TruncateTo16(b[i] + 0.5f)) return false;
-    return true;
-}
-
-void AnchorPoint(float out[3]) {
-    out[0] = gDragAnchor.anchorX, out[1] = gDragAnchor.anchorY, out[2] = gDragAnchor.anchorZ;
-}
-
-// The six outline arrays of a new shape, freed with the scope.
-struct ShapeArrays {
-    float* array[6] = {};
-    ShapeArrays() {
-        for (float*& a : array) a = static_cast<float*>(std::calloc(3 * kShapeArrayPoints, sizeof(float)));
-    }
-    ~ShapeArrays() {
-        for (float* a : array) std::free(a);
-    }
-    ShapeArrays(const ShapeArrays&) = delete;
-    ShapeArrays& operator=(const ShapeArrays&) = delete;
-    bool ok() const {
-        for (float* a : array)
-            if (!a) return false;
-        return true;
-    }
-    float* positions() { return array[0]; }
-    float* second() { return array[1]; }
-    float* in() { return array[2]; }
-    float* out() { return array[3]; }
-    float* secondIn() { return array[4]; }
-    float* secondOut() { return array[5]; }
-    // The back face starts as a copy of the front.
-    void CopyFrontToBack(uint32_t count) {
-        std::memcpy(second(), positions(), 3 * count * sizeof(float));
-        std::memcpy(secondIn(), in(), 3 * count * sizeof(float));
-        std::memcpy(secondOut(), out(), 3 * count * sizeof(float));
-    }
-};
-
 // Creates the polygon in the current layer (a solid while the 3D tools are
 // shown), makes it what Undo removes and invalidates its box.
-void CreateOutlineShape(ShapeArrays& a, uint32_t count) {
-    LayerRecord* layer = gActiveDocument ? gActiveDocument->currentLayer : nullptr;
-    if (!layer) return;
-    ObjectRecord* object;
-    if (gShow3DDesignTools) {
-        TrackNewShapeDepth(a.positions(), a.second(), a.in(), a.out(), a.secondIn(), a.secondOut(), count);
-        object = CreatePolygonShape(a.positions(), a.second(), a.in(), a.out(), a.secondIn(), a.secondOut(),
-                                    int32_t(count), layer, 1);
-    } else {
-        object = CreatePolygonShape(a.positions(), nullptr, a.in(), a.out(), nullptr, nullptr, int32_t(count),
-                                    layer, 1);
-    }
+void CreateOutlineShape(OutlineArrays& a, uint32_t count) {
+    ObjectRecord* object = CreateToolShape(a, count, true);
     if (!object) return;
     gUndoObject = object;
     gUndoPending = 1;
     InvalidateObjectBox(object, 3);
-}
-
-void EndToolCapture() {
-    gViewCaptured = 0;
-    ReleaseCapture();
 }
 
 void RectangleBand(HDC dc, const PlaneAxes& axes, const float* anchor, const float* point) {
@@ -223,14 +132,6 @@ void SetBackDepth(const DepthPhase& phase, int depthAxis, float depth) {
     for (uint32_t i = 0; i < phase.count; ++i) phase.second[3 * i + depthAxis] = depth;
 }
 
-// Nothing moved and nothing was taken: wait for input when the queue is
-// empty, else give the processor away for a moment.
-void IdleWait() {
-    MSG msg;
-    if (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) WaitMessage();
-    else Sleep(1);
-}
-
 bool PhaseGoesOn(const DepthPhase& phase) {
     if (!phase.untilLeftPress) return IsMouseButtonDown() != 0;
     // One message a turn, so that moves queued before the press are seen.
@@ -269,14 +170,7 @@ void RunDepthPhase(const DepthPhase& phase) {
         SideEdges(dc, phase, depthAxis, depth);
         SetBackDepth(phase, depthAxis, depth);
         PolylineOn(dc, phase.second, phase.count, first ? phase.frontDotted : phase.backDotted);
-        const int mode = SetROP2(dc, R2_COPYPEN);
-        if (gAutoScrollAtEdge && gAutoScrollAtEdge(view, cursor.x, cursor.y)) {
-            POINT client;
-            GetCursorPos(&client);
-            ScreenToClient(view, &client);
-            PostMessage(view, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
-        }
-        SetROP2(dc, mode);
+        AutoScrollTo(view, dc, cursor);
         gReadoutValues[depthAxis] = ModelToDisplay(newDepth - reference[depthAxis], settings, 0);
         if (gShowPositionReadout) gShowPositionReadout(gReadoutValues[0], gReadoutValues[1], gReadoutValues[2]);
         SideEdges(dc, phase, depthAxis, newDepth);
@@ -322,7 +216,7 @@ void TrackRectangleTool(int32_t, int32_t, float wx, float wy, float wz, int16_t 
     }
     if (event != EventUp) return;
     if (!SameWholeUnits(anchor, gDragEndPoint)) {
-        ShapeArrays a;
+        OutlineArrays a(kShapeArrayPoints);
         if (a.ok()) {
             const float* end = gDragEndPoint;
             float* p = a.positions();
@@ -353,7 +247,7 @@ void TrackEllipseTool(int32_t, int32_t, float wx, float wy, float wz, int16_t ev
                        &count, 1);
     if (event != EventUp) return;
     if (!SameWholeUnits(anchor, gDragEndPoint)) {
-        ShapeArrays a;
+        OutlineArrays a(kShapeArrayPoints);
         if (a.ok()) {
             EllipseBox(axes, anchor, gDragEndPoint, box);
             BuildEllipsePoints(viewDC.dc(), box, 0.0f, 360.0f, plane, anchor[axes.depth], a.positions(), a.in(),

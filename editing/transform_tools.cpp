@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "editing/creation_tools.h"
 #include "editing/drag_protocol.h"
 #include "editing/pointer.h"
 #include "editing/selection_handles.h"
@@ -86,22 +87,6 @@ void EndCapture() {
     gMouseCaptured = 0;
     ReleaseCapture();
 }
-
-class ViewDC {
-public:
-    ViewDC() : view_(gActiveDesignView), dc_(view_ ? GetDC(view_) : nullptr) {}
-    ~ViewDC() {
-        if (dc_) ReleaseDC(view_, dc_);
-    }
-    ViewDC(const ViewDC&) = delete;
-    ViewDC& operator=(const ViewDC&) = delete;
-    HDC dc() const { return dc_; }
-    HWND view() const { return view_; }
-
-private:
-    HWND view_;
-    HDC dc_;
-};
 
 class WaitCursor {
 public:

@@ -31,11 +31,12 @@ using Clock = std::chrono::steady_clock;
 // A child process, killed when it is still running at the end.
 struct Child {
     pid_t pid = -1;
-    ~Child() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+    ~Child() { Stop(); }
+    void Stop() {
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
     }
 };
 

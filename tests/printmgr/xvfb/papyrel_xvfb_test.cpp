@@ -6,8 +6,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,14 +15,11 @@
 #include "printmgr/bmp_files.h"
 #include "printmgr/pdf_files.h"
 #include "support/outside_programs.h"
-// The Xvfb starter of the SDL back end's tests.
-#include "platform/sdl/xvfb.cpp"
+#include "support/xvfb_program.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+using xvfb::Clock;
 
 // Viewable top-level windows: the one named name, and whether one is 220 x 220.
 Window FindViewable(Display* x, const char* name, bool* small) {
@@ -45,18 +40,7 @@ Window FindViewable(Display* x, const char* name, bool* small) {
 }
 
 void SendKey(Display* x, Window w, KeySym sym) {
-    for (bool press : {true, false}) {
-        XKeyEvent e = {};
-        e.type = press ? KeyPress : KeyRelease;
-        e.display = x;
-        e.window = w;
-        e.root = DefaultRootWindow(x);
-        e.time = CurrentTime;
-        e.same_screen = True;
-        e.keycode = XKeysymToKeycode(x, sym);
-        XSendEvent(x, w, True, press ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
-    }
-    XFlush(x);
+    for (bool press : {true, false}) xvfb::SendKey(x, w, sym, 0, press);
 }
 
 TEST(PapyrelOnX, PrintsThePictureToAPdfFromItsPrintDialog) {
@@ -71,38 +55,20 @@ TEST(PapyrelOnX, PrintsThePictureToAPdfFromItsPrintDialog) {
     binary = binary.substr(0, binary.rfind('/')) + "/Papyrel";
     ASSERT_EQ(access(binary.c_str(), X_OK), 0) << "Papyrel is not built at " << binary;
 
-    XvfbServer server;
-    ASSERT_TRUE(server.Start(1024, 768)) << server.error;
-    const std::string display = ":" + std::to_string(server.display);
+    xvfb::Child server;
+    const std::string display = xvfb::StartServer(&server);
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
     bmp::ScratchFolder dir("xvfb");
     bmp::WriteFile(dir.File("PRINT3D.BMP"), bmp::TwoToneFile(400, 300, {0, 0, 255}, {255, 0, 0}));
 
-    std::vector<std::string> env = {"DISPLAY=" + display, "HOME=/tmp", "XDG_CONFIG_HOME=/tmp/carvette-xvfb-config",
-                                    "LC_ALL=en_US.UTF-8"};
-    for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-        if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
-    std::vector<char*> argv = {binary.data(), nullptr}, envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.path.c_str());
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    struct Reaper {
-        pid_t* pid;
-        ~Reaper() {
-            if (*pid > 0) {
-                kill(*pid, SIGKILL);
-                waitpid(*pid, nullptr, 0);
-            }
-        }
-    } reaper{&pid};
+    std::vector<std::string> env = xvfb::ProgramEnvironment(display);
+    env.push_back("LC_ALL=en_US.UTF-8");
+    xvfb::Child program;
+    ASSERT_TRUE(xvfb::Spawn(&program, {binary}, env, dir.path.c_str()));
 
     Display* x = XOpenDisplay(display.c_str());
     ASSERT_NE(x, nullptr);
-    XSetErrorHandler(IgnoreXError);
+    XSetErrorHandler(xvfb::IgnoreErrors);
     Window dialog = 0;
     bool smallShown = false;
     for (auto end = Clock::now() + std::chrono::seconds(20); Clock::now() < end && !dialog;) {
@@ -120,12 +86,12 @@ TEST(PapyrelOnX, PrintsThePictureToAPdfFromItsPrintDialog) {
     int status = -1;
     pid_t done = 0;
     for (auto end = Clock::now() + std::chrono::seconds(20); Clock::now() < end && done == 0;) {
-        done = waitpid(pid, &status, WNOHANG);
+        done = waitpid(program.pid, &status, WNOHANG);
         if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     XCloseDisplay(x);
-    ASSERT_EQ(done, pid) << "Papyrel did not end after OK";
-    pid = -1;
+    ASSERT_EQ(done, program.pid) << "Papyrel did not end after OK";
+    program.pid = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     const std::string file = dir.File("Print.pdf");

@@ -5,10 +5,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,70 +24,21 @@
 #include "platform/internal/testing.h"
 #include "support/design_fixture.h"
 #include "support/outside_programs.h"
-
-extern char** environ;
+#include "support/xvfb_program.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Child {
-    pid_t pid = -1;
-    ~Child() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
-bool Spawn(Child* child, const std::vector<std::string>& args, const std::vector<std::string>& env,
-           const char* dir, int keepFd = -1) {
-    std::vector<char*> argv, envp;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (dir) posix_spawn_file_actions_addchdir_np(&actions, dir);
-    (void)keepFd;
-    int rc = posix_spawn(&child->pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0;
-}
-
-// Starts Xvfb on a display it chooses; returns the display name or "".
-std::string StartXvfb(Child* server) {
-    int fds[2];
-    if (pipe(fds) != 0) return "";
-    std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                     "1024x768x24", "-nolisten", "tcp"};
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.push_back(*e);
-    bool ok = Spawn(server, args, env, nullptr);
-    close(fds[1]);
-    std::string number;
-    if (ok) {
-        pollfd p = {fds[0], POLLIN, 0};
-        char c;
-        while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    }
-    close(fds[0]);
-    return number.empty() ? "" : ":" + number;
-}
-
-// Windows come and go while the test looks at them (the splash ends): an error
-// about a vanished window is no reason to end the test program.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
-
-std::string WindowName(Display* x, Window w) {
-    char* name = nullptr;
-    std::string result;
-    if (XFetchName(x, w, &name) && name) result = name;
-    if (name) XFree(name);
-    return result;
-}
+using xvfb::BuildDir;
+using xvfb::Child;
+using xvfb::Clock;
+using xvfb::EndsCleanly;
+using xvfb::IgnoreErrors;
+using xvfb::NameOf;
+using xvfb::ProgramEnvironment;
+using xvfb::Screenshot;
+using xvfb::SendKey;
+using xvfb::Spawn;
+using xvfb::StartServer;
 
 // A mapped top-level client window with the given name (a final '*' matches
 // any ending), 0 when none.
@@ -103,7 +50,7 @@ Window FindWindow(Display* x, const char* name, XWindowAttributes* attributes) {
     for (unsigned i = 0; i < count && !found; ++i) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(x, children[i], &a) || a.map_state != IsViewable) continue;
-        const std::string actual = WindowName(x, children[i]);
+        const std::string actual = NameOf(x, children[i]);
         const size_t length = std::strlen(name);
         const bool prefix = length && name[length - 1] == '*';
         if (prefix ? actual.compare(0, length - 1, name, length - 1) == 0 : actual == name) {
@@ -129,21 +76,6 @@ int DistinctColours(Display* x, Window w, int y0, int height, int width) {
     return int(seen.size());
 }
 
-void SendKey(Display* x, Window w, KeySym sym, unsigned state, bool press) {
-    XKeyEvent e = {};
-    e.type = press ? KeyPress : KeyRelease;
-    e.display = x;
-    e.window = w;
-    e.root = DefaultRootWindow(x);
-    e.subwindow = None;
-    e.time = CurrentTime;
-    e.same_screen = True;
-    e.keycode = XKeysymToKeycode(x, sym);
-    e.state = state;
-    XSendEvent(x, w, True, press ? KeyPressMask : KeyReleaseMask, reinterpret_cast<XEvent*>(&e));
-    XFlush(x);
-}
-
 void Key(Display* x, Window w, KeySym sym) {
     SendKey(x, w, sym, 0, true);
     SendKey(x, w, sym, 0, false);
@@ -166,39 +98,10 @@ bool WaitForName(Display* x, const char* name, bool shown) {
     return false;
 }
 
-// The build folder sits one above this test program.
-std::string BuildDir() {
-    char self[4096] = "";
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string binary(self, size_t(n > 0 ? n : 0));
-    binary = binary.substr(0, binary.rfind('/'));
-    return binary.substr(0, binary.rfind('/'));
-}
-
 std::string SourceDir() {
     std::string file = __FILE__;
     const char* sourceEnv = std::getenv("CARVETTE_SOURCE_DIR");
     return sourceEnv ? sourceEnv : file.substr(0, file.rfind("/tests/shell/"));
-}
-
-std::vector<std::string> ProgramEnvironment(const std::string& display) {
-    std::vector<std::string> env = {"DISPLAY=" + display, "HOME=/tmp", "XDG_CONFIG_HOME=/tmp/carvette-xvfb-config"};
-    for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-        if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
-    return env;
-}
-
-// True when the program ended with exit code 0 within 10 s.
-bool EndsCleanly(Child* program) {
-    int status = -1;
-    pid_t done = 0;
-    for (auto end = Clock::now() + std::chrono::seconds(10); Clock::now() < end && done == 0;) {
-        done = waitpid(program->pid, &status, WNOHANG);
-        if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (done != program->pid) return false;
-    program->pid = -1;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 TEST(ProgramOnX, ShowsSplashThenFrameAndExitsOnCtrlQ) {
@@ -209,11 +112,11 @@ TEST(ProgramOnX, ShowsSplashThenFrameAndExitsOnCtrlQ) {
     REQUIRE_FILE("/usr/bin/Xvfb", "xvfb");
 
     Child server;
-    std::string display = StartXvfb(&server);
+    std::string display = StartServer(&server);
     ASSERT_FALSE(display.empty()) << "Xvfb did not start";
     Display* x = XOpenDisplay(display.c_str());
     ASSERT_NE(x, nullptr);
-    XSetErrorHandler(IgnoreXError);
+    XSetErrorHandler(IgnoreErrors);
 
     Child program;
     ASSERT_TRUE(Spawn(&program, {binary}, ProgramEnvironment(display), (std::string(source) + "/data").c_str()));
@@ -252,25 +155,6 @@ TEST(ProgramOnX, ShowsSplashThenFrameAndExitsOnCtrlQ) {
     XCloseDisplay(x);
 }
 
-// The screen as <test output>/xvfb/<name>.png.
-void Screenshot(Display* x, const std::string& name) {
-    const char* out = std::getenv("CARVETTE_TEST_OUTPUT");
-    if (!out) return;
-    const std::string folder = std::string(out) + "/xvfb";
-    std::system(("mkdir -p '" + folder + "'").c_str());
-    XWindowAttributes root;
-    XGetWindowAttributes(x, DefaultRootWindow(x), &root);
-    XImage* image = XGetImage(x, DefaultRootWindow(x), 0, 0, unsigned(root.width), unsigned(root.height), AllPlanes,
-                              ZPixmap);
-    if (!image) return;
-    std::vector<uint32_t> pixels(size_t(root.width) * size_t(root.height));
-    for (int y = 0; y < root.height; ++y)
-        for (int px = 0; px < root.width; ++px) pixels[size_t(y) * root.width + px] = uint32_t(XGetPixel(image, px, y));
-    XDestroyImage(image);
-    PlatformSurface surface = {pixels.data(), root.width, root.height};
-    PlatformWriteSurfacePng(surface, (folder + "/" + name + ".png").c_str());
-}
-
 // Waits for the window of that name, lets it paint and takes the screenshot.
 bool ShownAs(Display* x, const char* name, const std::string& shot) {
     if (!WaitForName(x, name, true)) return false;
@@ -300,11 +184,11 @@ struct Session {
 };
 
 bool StartSession(Session* session, const std::string& binary, const std::string& folder) {
-    const std::string display = StartXvfb(&session->server);
+    const std::string display = StartServer(&session->server);
     if (display.empty()) return false;
     session->x = XOpenDisplay(display.c_str());
     if (!session->x) return false;
-    XSetErrorHandler(IgnoreXError);
+    XSetErrorHandler(IgnoreErrors);
     return Spawn(&session->program, {binary}, ProgramEnvironment(display), folder.c_str());
 }
 
@@ -352,7 +236,7 @@ TEST(ProgramOnX, SavesClosesAndReopensADesign) {
         XQueryTree(x, root, &root, &parent, &children, &count);
         for (unsigned i = 0; i < count; ++i)  // the box has the frame's name but not its size
             if (XGetWindowAttributes(x, children[i], &a) && a.map_state == IsViewable &&
-                WindowName(x, children[i]) == "Carvette" && a.width < 1024 - 140)
+                NameOf(x, children[i]) == "Carvette" && a.width < 1024 - 140)
                 question = children[i];
         if (children) XFree(children);
     }

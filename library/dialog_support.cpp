@@ -79,3 +79,19 @@ void SpinIntField(HWND dialog, int id, int scrollCode, int32_t low, int32_t high
     else next = value > low && value <= high ? value - 1 : high;
     WriteIntField(dialog, id, next, 1);
 }
+
+bool MoveScrollBar(HWND bar, WPARAM wParam, int* pos) {
+    int next = *pos;
+    switch (LOWORD(wParam)) {
+        case SB_LINELEFT:
+        case SB_PAGELEFT: --next; break;
+        case SB_LINERIGHT:
+        case SB_PAGERIGHT: ++next; break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: next = static_cast<int16_t>(HIWORD(wParam)); break;
+        default: return false;
+    }
+    SetScrollPos(bar, SB_CTL, next, TRUE);
+    *pos = GetScrollPos(bar, SB_CTL);
+    return true;
+}

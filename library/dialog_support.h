@@ -34,3 +34,8 @@ bool RequireRange(double value, double min, double max, const char* label);
 // past either end, or from outside [low, high], the value wraps. The field is
 // rewritten with focus. Other scroll codes do nothing.
 void SpinIntField(HWND dialog, int id, int scrollCode, int32_t low, int32_t high);
+
+// A scroll bar control moved by a scroll message: line and page steps move
+// *pos by 1, the thumb sets it; the bar keeps it in its range and *pos takes
+// the bar's position. False, with nothing changed, for other codes.
+bool MoveScrollBar(HWND bar, WPARAM wParam, int* pos);

@@ -290,19 +290,8 @@ void ShowDepthLabel(HWND dialog) {
 }
 
 void MoveDepth(HWND dialog, WPARAM wParam) {
-    HWND bar = GetDlgItem(dialog, kDepthBar);
     int pos = gDepthPos;
-    switch (LOWORD(wParam)) {
-        case SB_LINELEFT:
-        case SB_PAGELEFT: --pos; break;
-        case SB_LINERIGHT:
-        case SB_PAGERIGHT: ++pos; break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: pos = static_cast<int16_t>(HIWORD(wParam)); break;
-        default: return;
-    }
-    SetScrollPos(bar, SB_CTL, pos, TRUE);
-    pos = GetScrollPos(bar, SB_CTL);
+    if (!MoveScrollBar(GetDlgItem(dialog, kDepthBar), wParam, &pos)) return;
     if (pos == gDepthPos) return;
     gDepthPos = pos;
     RedrawWindow(GetDlgItem(dialog, kDepthPreview), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

@@ -154,19 +154,7 @@ struct LightAngles {
 const LightAngles kLightAngles[] = {{90, 150}, {30, 90}, {90, 30}, {150, 90}, {90, 90}};
 
 void MoveBrightness(HWND dialog, WPARAM wParam) {
-    HWND bar = GetDlgItem(dialog, kBrightnessBar);
-    int pos = gBrightnessPos;
-    switch (LOWORD(wParam)) {
-        case SB_LINELEFT:
-        case SB_PAGELEFT: --pos; break;
-        case SB_LINERIGHT:
-        case SB_PAGERIGHT: ++pos; break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: pos = static_cast<int16_t>(HIWORD(wParam)); break;
-        default: return;
-    }
-    SetScrollPos(bar, SB_CTL, pos, TRUE);
-    gBrightnessPos = GetScrollPos(bar, SB_CTL);
+    MoveScrollBar(GetDlgItem(dialog, kBrightnessBar), wParam, &gBrightnessPos);
 }
 
 void StoreLighting(DesignSettings* s) {

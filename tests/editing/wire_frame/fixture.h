@@ -23,6 +23,7 @@
 #include "platform/win32.h"
 #include "render3d/view_colors.h"
 #include "support/memory_canvas.h"
+#include "support/view_cameras.h"
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kWire = RGB(0, 64, 136);
@@ -135,23 +136,6 @@ protected:
         return CreateWindow("WireFrameTestView", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, width,
                             height, nullptr, nullptr, nullptr, nullptr);
     }
-
-    static void SetCamera(float tilt, float cosTilt, float sinTilt) {
-        gViewTilt = tilt;
-        gViewTurn = 0.0f;
-        gViewTrig[kTrigCosTilt] = cosTilt;
-        gViewTrig[kTrigSinTilt] = sinTilt;
-        gViewTrig[kTrigCosTurn] = 1.0f;
-        gViewTrig[kTrigSinTurn] = 0.0f;
-        gViewCentre[0] = gViewCentre[1] = gViewCentre[2] = 0.0f;
-        gPerspectiveOn = 0;
-        gPerspectiveScale = 1.0f;
-        gPerspectiveDistance = 600.0f;
-    }
-    // Model x, y on pixel x, y.
-    static void FrontView() { SetCamera(0.0f, 1.0f, 0.0f); }
-    // Model x, z on pixel x, y.
-    static void TopView() { SetCamera(90.0f, 0.0f, 1.0f); }
 
     // An unlinked object of the given points.
     ObjectRecord* MakeLoose(uint16_t type, uint8_t closed, std::initializer_list<PointSpec> points,

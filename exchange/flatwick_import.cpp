@@ -116,15 +116,7 @@ ObjectRecord* ReadImportObject(LayerRecord* layer) {
 
 bool ReadImportRecords() {
     LayerRecord* layer = gActiveDocument ? gActiveDocument->currentLayer : nullptr;
-    uint16_t tag = 0;
-    ReadStreamU16(&tag);
-    while (!gStreamError && tag != ItemTagEnd) {
-        if (tag == ItemTagLayer) ReadImportLayerHeader();
-        else if (tag == ItemTagShape) ReadImportObject(layer);
-        if (gStreamError || !GetStreamRemaining()) return false;
-        ReadStreamU16(&tag);
-    }
-    return !gStreamError;
+    return ReadItemRecordList(kFlatwickLayerBytes, [layer] { ReadImportObject(layer); });
 }
 
 bool ImportFlatwickFile(const char* path) {

@@ -100,15 +100,7 @@ ObjectRecord* ReadItemShape(LayerRecord* target) {
 }
 
 bool ReadItemRecords() {
-    uint16_t tag = 0;
-    ReadStreamU16(&tag);
-    while (!gStreamError && tag != ItemTagEnd) {
-        if (tag == ItemTagLayer) SkipItemLayer();
-        else if (tag == ItemTagShape) ReadItemShape(ItemTarget());
-        if (gStreamError || !GetStreamRemaining()) return false;
-        ReadStreamU16(&tag);
-    }
-    return !gStreamError;
+    return ReadItemRecordList(kItemLayerBytes, [] { ReadItemShape(ItemTarget()); });
 }
 
 bool ReadDesignItemFile(const char* path) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/records.h"
+#include "model/stream.h"
 #include "platform/win32.h"
 
 // Record tags of both layouts.
@@ -43,3 +44,19 @@ bool ReadItemHeaderFields(ObjectRecord* object);
 // Point count and outline count after the points were read: the count is
 // the points appended; an outline count that does not divide it becomes 1.
 void SetItemCounts(ObjectRecord* object, uint16_t outlines);
+
+// Reads tagged records up to the end tag: a layer record's layerBytes are
+// skipped, a shape record goes to readShape. False when the stream fails or
+// runs out before the end tag.
+template <typename ReadShape>
+bool ReadItemRecordList(uint32_t layerBytes, ReadShape readShape) {
+    uint16_t tag = 0;
+    ReadStreamU16(&tag);
+    while (!gStreamError && tag != ItemTagEnd) {
+        if (tag == ItemTagLayer) SkipItemBytes(layerBytes);
+        else if (tag == ItemTagShape) readShape();
+        if (gStreamError || !GetStreamRemaining()) return false;
+        ReadStreamU16(&tag);
+    }
+    return !gStreamError;
+}

@@ -2,6 +2,7 @@
 // presented into the window's pixels.
 #include "platform/win32.h"
 #include "platform/internal/testing.h"
+#include "support/renderer_pixel_format.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -11,21 +12,6 @@
 #include <string>
 
 namespace {
-
-// The descriptor the renderer asks for.
-PIXELFORMATDESCRIPTOR RendererDescriptor() {
-    PIXELFORMATDESCRIPTOR pfd = {};
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 24;
-    pfd.cAccumBits = 32;
-    pfd.cDepthBits = 32;
-    pfd.cStencilBits = 8;
-    pfd.iLayerType = PFD_MAIN_PLANE;
-    return pfd;
-}
 
 LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, msg, wParam, lParam);

@@ -14,6 +14,7 @@
 
 #include "platform/win32.h"
 #include "render3d/face_fixture.h"
+#include "support/renderer_pixel_format.h"
 
 #include <GL/gl.h>
 
@@ -34,16 +35,7 @@ protected:
                                  nullptr, nullptr, nullptr);
         ASSERT_NE(window_, nullptr);
         dc_ = GetDC(window_);
-        PIXELFORMATDESCRIPTOR pfd = {};
-        pfd.nSize = sizeof pfd;
-        pfd.nVersion = 1;
-        pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        pfd.iPixelType = PFD_TYPE_RGBA;
-        pfd.cColorBits = 24;
-        pfd.cAccumBits = 32;
-        pfd.cDepthBits = 32;
-        pfd.cStencilBits = 8;
-        pfd.iLayerType = PFD_MAIN_PLANE;
+        PIXELFORMATDESCRIPTOR pfd = RendererDescriptor();
         ASSERT_TRUE(SetPixelFormat(dc_, ChoosePixelFormat(dc_, &pfd), &pfd));
         context_ = wglCreateContext(dc_);
         ASSERT_NE(context_, nullptr);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -54,6 +55,7 @@ public:
     void Drag(int x0, int y0, int x1, int y1, bool release = true) const {
         Move(x0, y0);
         Press();
+        Pause(150);
         for (int i = 1; i <= 8; ++i) Move(x0 + (x1 - x0) * i / 8, y0 + (y1 - y0) * i / 8);
         if (release) Release();
     }
@@ -125,7 +127,11 @@ bool SolidBlue(unsigned long p) {  // the new object's fill and its shading
     const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
     return r < 0x30 && b > 0x50 && b > g + 0x30;
 }
-bool Black(unsigned long p) { return p == 0; }
+bool Black(unsigned long p) { return p == 0; }  // handles and the dotted box
+bool Fill(unsigned long p) {  // a flat shape's dark fill
+    const int r = int(p >> 16 & 0xFF), b = int(p & 0xFF);
+    return r < 0x40 && b > r + 0x18;
+}
 bool MenuGrey(unsigned long p) { return p == 0xC0C0C0; }
 
 // Screen places: tool buttons, the first item of the Edit menu.
@@ -212,6 +218,27 @@ protected:
         pclose(out);
         return Shapes(json);
     }
+    // The frame without a design (named just so) or a question box of that
+    // name over it, within 5 s.
+    bool WaitForBox(bool question) const {
+        for (int i = 0; i < 100; ++i, Pause(50)) {
+            Window root = DefaultRootWindow(session_.x()), parent, *children = nullptr;
+            unsigned count = 0;
+            bool found = false;
+            XQueryTree(session_.x(), root, &root, &parent, &children, &count);
+            for (unsigned c = 0; c < count && !found; ++c) {
+                XWindowAttributes a;
+                char* name = nullptr;
+                found = XGetWindowAttributes(session_.x(), children[c], &a) && a.map_state == IsViewable &&
+                        XFetchName(session_.x(), children[c], &name) && name && std::string(name) == "Carvette" &&
+                        (a.width < 1024 - 140) == question;
+                if (name) XFree(name);
+            }
+            if (children) XFree(children);
+            if (found) return true;
+        }
+        return false;
+    }
     void Quit() {
         session_.CtrlKey(frame_, XK_q);
         if (session_.WaitFor("Exit & Return to Housmere", 5)) session_.Key(frame_, XK_n);
@@ -271,6 +298,132 @@ TEST_F(DrawingOnX, RectangleDrawnGivenDepthSavedUndoneAndRedone) {
     EXPECT_GT(WaitUntil(kView, SolidBlue, 3000), 3000) << "Redo brings the solid back";
     session_.Screenshot("rect-7-redone");
     EXPECT_EQ(FirstEditItem("rect-8-edit-undo-again"), undoItem);
+    Quit();
+}
+
+TEST_F(DrawingOnX, RotateWithoutDesignAsksThenPointerSelectsByClickAndMarquee) {
+    ASSERT_NE(Start(), 0u) << "Xvfb, XTest or Moldrix did not start";
+    session_.CtrlKey(frame_, XK_w);
+    Pause(500);
+    session_.Key(frame_, XK_n);
+    ASSERT_TRUE(WaitForBox(false)) << "the frame without a design";
+    pointer_.Click(kRotateTool.x, kRotateTool.y);
+    ASSERT_TRUE(WaitForBox(true)) << "no question about a new design";
+    session_.Screenshot("select-1-rotate-asks");
+    session_.Key(frame_, XK_y);
+    frame_ = session_.WaitFor("Carvette - [", 5);
+    ASSERT_NE(frame_, 0u) << "Yes makes a new design";
+    Pause(500);
+
+    DrawBox(kRectangleTool, 220, 450, 320, 520, 50);
+    DrawBox(kRectangleTool, 620, 450, 720, 520, 50);
+    pointer_.Click(kPointerTool.x, kPointerTool.y);
+    pointer_.Click(480, 640);  // empty floor: nothing selected
+    Pause(300);
+    session_.Screenshot("select-2-pointer");
+    // The current tool's button is sunken: dark on its top and left edges.
+    const auto dark = [](unsigned long p) { return (p & 0xFF) < 0x90; };
+    const auto edges = [&](Place tool) {
+        return Count({tool.x - 13, tool.y - 13, 22, 1}, dark) + Count({tool.x - 14, tool.y - 11, 1, 20}, dark);
+    };
+    EXPECT_GT(edges(kPointerTool), edges(kRotateTool) + 20) << "the pointer button is sunken";
+    const Area left = {150, 380, 250, 200}, right = {550, 380, 250, 200};
+    EXPECT_EQ(Count(left, Black) + Count(right, Black), 0) << "no handles";
+
+    pointer_.Click(270, 490);
+    Pause(300);
+    session_.Screenshot("select-3-click");
+    EXPECT_GT(Count(left, Black), 60) << "the box and its corner squares";
+    EXPECT_EQ(Count(right, Black), 0);
+
+    pointer_.Drag(110, 340, 870, 620);
+    Pause(300);
+    session_.Screenshot("select-4-marquee");
+    EXPECT_GT(Count(left, Black), 60) << "the marquee selects both";
+    EXPECT_GT(Count(right, Black), 60) << "the marquee selects both";
+
+    pointer_.Click(270, 490, 3);
+    EXPECT_GT(WaitUntil({270, 490, 150, 200}, MenuGrey, 10000), 10000) << "the edit menu at the pointer";
+    session_.Screenshot("select-5-right-click");
+    session_.Key(frame_, XK_Escape);
+    Pause(200);
+    Quit();
+}
+
+TEST_F(DrawingOnX, MultigonAndPolygonSaved) {
+    ASSERT_NE(Start(), 0u) << "Xvfb, XTest or Moldrix did not start";
+    pointer_.Click(kMultigonTool.x, kMultigonTool.y);
+    Pause(150);
+    pointer_.Drag(300, 470, 380, 540);
+    Pause(200);
+    session_.Screenshot("shapes-1-multigon");
+    pointer_.Click(380, 540);
+    Pause(300);
+    session_.Screenshot("shapes-2-multigon-done");
+    pointer_.Click(kPolygonTool.x, kPolygonTool.y);
+    Pause(150);
+    for (Place p : {Place{520, 450}, Place{640, 450}, Place{660, 540}, Place{540, 560}}) pointer_.Click(p.x, p.y);
+    pointer_.Click(520, 450);
+    pointer_.Click(520, 450);
+    Pause(300);
+    session_.Screenshot("shapes-3-polygon");
+    pointer_.Click(520, 450);
+    Pause(300);
+    session_.Screenshot("shapes-4-polygon-done");
+    Pause(500);
+    EXPECT_GT(Count({130, 400, 330, 170}, Fill), 8000) << "the hexagon";
+    EXPECT_GT(Count({500, 440, 170, 130}, Fill), 8000) << "the closed polygon";
+    const Pixels item = FirstEditItem("shapes-5-edit");
+    EXPECT_GT(std::count(item.begin(), item.end(), 0ul), 100) << "Undo Polygon, enabled";
+    const std::vector<Shape> shapes = Dump(SaveAs({XK_s, XK_h}, "sh.ZOB"));
+    ASSERT_EQ(shapes.size(), 2u);
+    struct Expected {
+        int type, points;
+    } expected[] = {{8, 12}, {10, 8}};  // six and four corners, each at the base and at the top
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(shapes[i].type, expected[i].type) << i;
+        EXPECT_EQ(shapes[i].points, expected[i].points) << i;
+        EXPECT_EQ(shapes[i].closed, 1) << i;
+        EXPECT_EQ(shapes[i].outlines, 2) << i;
+    }
+    Quit();
+}
+
+TEST_F(DrawingOnX, PointerDragMovesAndUndoPutsBack) {
+    ASSERT_NE(Start(), 0u) << "Xvfb, XTest or Moldrix did not start";
+    DrawBox(kRectangleTool, 400, 450, 520, 540, 60);
+    const std::string saved = SaveAs({XK_m, XK_v}, "mv.ZOB");
+    const std::string first = ReadAll(saved);
+    const std::vector<Shape> before = Dump(saved);
+    pointer_.Click(kPointerTool.x, kPointerTool.y);
+    pointer_.Click(470, 500);
+    Pause(700);  // past the double-click time
+    pointer_.Drag(470, 500, 560, 520, false);
+    Pause(200);
+    session_.Screenshot("move-1-dragging");
+    pointer_.Release();
+    Pause(300);
+    session_.Screenshot("move-2-moved");
+    session_.CtrlKey(frame_, XK_s);
+    Pause(800);
+    const std::vector<Shape> after = Dump(saved);
+    ASSERT_EQ(after.size(), 1u);
+    ASSERT_EQ(after[0].positions.size(), before[0].positions.size());
+    const float dx = after[0].positions[0] - before[0].positions[0], dz = after[0].positions[2] - before[0].positions[2];
+    EXPECT_TRUE(dx != 0 || dz != 0) << "the drag moved it";
+    EXPECT_EQ(std::fmod(dx, 18.0f), 0.0f) << "by the snap grid";
+    EXPECT_EQ(std::fmod(dz, 18.0f), 0.0f) << "by the snap grid";
+    for (size_t i = 0; i < after[0].positions.size(); i += 3) {
+        EXPECT_EQ(after[0].positions[i] - before[0].positions[i], dx) << "every point alike";
+        EXPECT_EQ(after[0].positions[i + 1], before[0].positions[i + 1]) << "on the floor still";
+        EXPECT_EQ(after[0].positions[i + 2] - before[0].positions[i + 2], dz) << "every point alike";
+    }
+    session_.CtrlKey(frame_, XK_z);
+    Pause(300);
+    session_.Screenshot("move-3-undone");
+    session_.CtrlKey(frame_, XK_s);
+    Pause(800);
+    EXPECT_EQ(ReadAll(saved), first) << "Undo puts the coordinates back, byte for byte";
     Quit();
 }
 

@@ -307,6 +307,7 @@ TEST_F(DrawingOnX, RotateWithoutDesignAsksThenPointerSelectsByClickAndMarquee) {
     Pause(500);
     session_.Key(frame_, XK_n);
     ASSERT_TRUE(WaitForBox(false)) << "the frame without a design";
+    session_.Screenshot("select-0-closed");
     pointer_.Click(kRotateTool.x, kRotateTool.y);
     ASSERT_TRUE(WaitForBox(true)) << "no question about a new design";
     session_.Screenshot("select-1-rotate-asks");

@@ -7,9 +7,11 @@
 
 namespace {
 
+// The registries are never destroyed: objects still live or kept spare at
+// exit stay reachable through them.
 std::unordered_set<GdiObject*>& Live() {
-    static std::unordered_set<GdiObject*> live;
-    return live;
+    static auto* live = new std::unordered_set<GdiObject*>;
+    return *live;
 }
 
 // Objects found live lately, by a hash of their address: pens and brushes
@@ -22,8 +24,8 @@ GdiObject*& RecentSlot(const GdiObject* o) {
 // Freed records kept, still registered but dead, for the next objects: this
 // spares the allocator and the registry.
 std::vector<GdiObject*>& Spare() {
-    static std::vector<GdiObject*> spare;
-    return spare;
+    static auto* spare = new std::vector<GdiObject*>;
+    return *spare;
 }
 
 void FreeObject(GdiObject* o) {

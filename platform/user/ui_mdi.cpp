@@ -215,6 +215,13 @@ void Destroy(HWND client, HWND child) {
         }
     }
     if (!PlatformIsWindow(child)) return;
+    // What lay under the child is painted again once it is gone.
+    if (PlatformIsShown(child)) {
+        RECT under;
+        GetWindowRect(child, &under);
+        MapWindowPoints(nullptr, client, reinterpret_cast<POINT*>(&under), 2);
+        RedrawWindow(client, &under, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
     child->style &= ~DWORD(WS_VISIBLE);
     bool wasMax = child->maximized;
     child->maximized = false;

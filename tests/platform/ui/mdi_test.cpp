@@ -143,6 +143,19 @@ TEST_F(MdiTest, ChildIdsStayUniqueWhenChildrenCloseOutOfOrder) {
     EXPECT_EQ(Active(), b);
 }
 
+TEST_F(MdiTest, TheAreaUnderAClosedChildIsPaintedAgain) {
+    HWND a = Create("A", 0x11CF0001);
+    ASSERT_NE(a, nullptr);
+    UpdateWindow(gClient);
+    RECT update;
+    ASSERT_FALSE(GetUpdateRect(gClient, &update, FALSE));
+    SendMessage(gClient, WM_MDIDESTROY, WPARAM(a), 0);
+    ASSERT_TRUE(GetUpdateRect(gClient, &update, FALSE));
+    RECT client;
+    GetClientRect(gClient, &client);
+    EXPECT_TRUE(EqualRect(&update, &client));
+}
+
 TEST_F(MdiTest, SystemMenuGoesWithItsChild) {
     HWND a = Create("A", 0x11CF0001);
     HWND b = Create("B", WS_VISIBLE | WS_OVERLAPPEDWINDOW);

@@ -112,14 +112,14 @@ bool RunImportFilter(const char* path, HWND window, int16_t mode, const char* fi
         FreeLibrary(library);
         return false;
     }
-    FilterFileSpec spec;
-    std::memset(&spec, 0, sizeof spec);
+    FilterFileSpec fileSpec;
+    std::memset(&fileSpec, 0, sizeof fileSpec);
     bool result = false;
     // OpenFile keeps 127 characters of the path: a cut path names another file.
-    if (std::strlen(opened.szPathName) >= sizeof spec.path - 1) {
+    if (std::strlen(opened.szPathName) >= sizeof fileSpec.path - 1) {
         ShowFilterError(FilterCantOpen, dxf, window);
     } else {
-        std::memcpy(spec.path, opened.szPathName, std::strlen(opened.szPathName) + 1);
+        std::memcpy(fileSpec.path, opened.szPathName, std::strlen(opened.szPathName) + 1);
         HDC dc = GetDC(window);
         HGLOBAL preferences = nullptr;
         if (auto info = FilterEntry<GetFilterInfoProc>(library, "GetFilterInfo"))
@@ -130,7 +130,7 @@ bool RunImportFilter(const char* path, HWND window, int16_t mode, const char* fi
         }
         FilterPictureInfo picture;
         std::memset(&picture, 0, sizeof picture);
-        uint16_t code = uint16_t(importGr(dc, &spec, &picture, preferences));
+        uint16_t code = uint16_t(importGr(dc, &fileSpec, &picture, preferences));
         if (code == 0 && !UsablePicture(picture)) code = FilterIncomplete;
         if (code != 0) {
             ShowFilterError(code, dxf, window);

@@ -21,10 +21,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = WriteScratchFile(gTarget.c_str(), ".in", data, size);
-    FilterFileSpec spec = {};
-    if (path.empty() || path.size() >= sizeof spec.path) return 0;
-    std::memcpy(spec.path, path.c_str(), path.size() + 1);
+    FilterFileSpec fileSpec = {};
+    if (path.empty() || path.size() >= sizeof fileSpec.path) return 0;
+    std::memcpy(fileSpec.path, path.c_str(), path.size() + 1);
     FilterPictureInfo picture = {};
-    if (ImportGr(nullptr, &spec, &picture, nullptr) == 0 && picture.metafile) DeleteMetaFile(picture.metafile);
+    if (ImportGr(nullptr, &fileSpec, &picture, nullptr) == 0 && picture.metafile) DeleteMetaFile(picture.metafile);
     return 0;
 }

@@ -13,7 +13,7 @@ constexpr uint32_t kFilterMaxPixels = 8u << 20;
 // Metafile coordinates are 16-bit.
 constexpr int32_t kFilterMaxSide = 32767;
 
-// The file named by the file spec; 0 or FilterCantOpen / FilterNoMemory.
+// The file named by the FilterFileSpec; 0 or FilterCantOpen / FilterNoMemory.
 uint16_t ReadFilterFile(const FilterFileSpec* file, std::vector<uint8_t>* bytes);
 
 // True when a width by height picture is within the limits.

@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./deps.sh
+# The texture library and object folders the tests open are generated once into data/.
+python3 tools/make_data.py data
 
 build=build
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)

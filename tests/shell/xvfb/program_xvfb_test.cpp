@@ -378,8 +378,18 @@ TEST(ProgramOnX, SelectsNudgesAndSwitchesTheView) {
         Pause(150);
     }
 
-    CtrlKey(x, frame, XK_q);
-    ASSERT_TRUE(WaitForName(x, "Exit & Return to Housmere", true));
+    // A key the menus took while they were still closing leaves one open: leave
+    // it and ask again.
+    bool asked = false;
+    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
+        if (attempt) {
+            Key(x, frame, XK_Escape);
+            Pause(300);
+        }
+        CtrlKey(x, frame, XK_q);
+        asked = WaitForName(x, "Exit & Return to Housmere", true);
+    }
+    ASSERT_TRUE(asked);
     Key(x, frame, XK_n);
     EXPECT_TRUE(EndsCleanly(&program)) << "Moldrix did not end cleanly";
     EXPECT_EQ(std::system(("rm -rf " + data).c_str()), 0);

@@ -383,8 +383,41 @@ bool PlatformQueryDrawTarget(HWND hwnd, bool wholeWindow, PlatformDrawTarget* ta
     return true;
 }
 
+namespace {
+
+// Drawing on the screen lands on the windows beneath: each changed pixel goes
+// to the surface of the topmost visible top-level window over it (the desktop
+// keeps nothing), and those windows present it.
+void WriteScreenBack(const RECT& rect) {
+    RectList rest{WmIntersectRect(rect, RECT{0, 0, gScreen.width, gScreen.height})};
+    if (WmRectEmpty(rest[0]) || !gScreen.pixels) return;
+    std::vector<HWND> tops = gTopLevels;
+    for (HWND t : tops) {
+        if (rest.empty()) break;
+        if (!(t->style & WS_VISIBLE) || !t->surface.pixels) continue;
+        RECT on = WmIntersectRect(t->rect, RECT{t->rect.left, t->rect.top, t->rect.left + t->surface.width,
+                                                t->rect.top + t->surface.height});
+        RectList mine = rest;
+        WmIntersect(&mine, on);
+        for (const RECT& r : mine) {
+            for (int y = r.top; y < r.bottom; ++y)
+                std::copy_n(gScreen.pixels + size_t(y) * size_t(gScreen.width) + size_t(r.left), r.right - r.left,
+                            t->surface.pixels + size_t(y - t->rect.top) * size_t(t->surface.width) +
+                                size_t(r.left - t->rect.left));
+            if (WmBackend()) WmBackend()->present(t, WmOffset(r, -t->rect.left, -t->rect.top));
+        }
+        WmSubtract(&rest, on);
+    }
+}
+
+}  // namespace
+
 void PlatformMarkSurfaceChanged(PlatformSurface* surface, const RECT& rect) {
-    if (!surface || surface == &gScreen || !WmBackend()) return;
+    if (surface == &gScreen) {
+        WriteScreenBack(rect);
+        return;
+    }
+    if (!surface || !WmBackend()) return;
     for (HWND t : gTopLevels)
         if (&t->surface == surface) {
             RECT r = WmIntersectRect(rect, RECT{0, 0, surface->width, surface->height});

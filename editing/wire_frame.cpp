@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editing/dimension_drawing.h"
 #include "editing/segments.h"
 #include "editing/wall_drawing.h"
 #include "model/document.h"
@@ -259,9 +260,13 @@ void DrawObject(HDC dc, ObjectRecord* object, const RECT* clip, uint32_t flags,
             EmptyShape302(object, flags, block);
             break;
         default:
-            // Dimensions (100 to 108) draw nothing of their own here; a wall
-            // without a block was drawn through its body.
-            if (IsDimensionType(object->type) || (object->type == ObjWall && !block)) break;
+            // Dimensions 100 to 102 draw their lines and text; 103 to 108
+            // nothing. A wall without a block was drawn through its body.
+            if (IsDimensionType(object->type)) {
+                if (object->type <= ObjLinearDimension) DrawDimension(dc, object, flags, block);
+                break;
+            }
+            if (object->type == ObjWall && !block) break;
             if (!navigating && object->secondBody && object->secondBody->type == ObjWall &&
                 view == CmdViewTop) {
                 DrawWallBodyTopView(dc, object, object->secondBody);

@@ -148,8 +148,12 @@ void FormatDimensionLength(float length, const DesignSettings* settings, char* b
     const double inches = double(length) / 72.0 * scale;
     if (system == 3) {
         const double feet = inches / 12.0;
-        const long wholeFeet = static_cast<long>(feet);
-        const long restInches = static_cast<long>((feet - wholeFeet) * 12.0 + 0.5);
+        long wholeFeet = static_cast<long>(feet);
+        long restInches = static_cast<long>((feet - wholeFeet) * 12.0 + 0.5);
+        if (restInches >= 12) {
+            wholeFeet += restInches / 12;
+            restInches %= 12;
+        }
         if (wholeFeet != 0) {
             std::snprintf(buffer, size, "%ld'-%ld\"", wholeFeet, restInches);
         } else {
@@ -158,4 +162,63 @@ void FormatDimensionLength(float length, const DesignSettings* settings, char* b
     } else {
         std::snprintf(buffer, size, "%0.2f m.", inches / 39.37);
     }
+}
+
+namespace {
+
+DimensionRecord* StyleRecord(ObjectRecord* dimension) {
+    if (!dimension || !IsDimensionType(dimension->type)) return nullptr;
+    return static_cast<DimensionRecord*>(dimension->typeData);
+}
+
+// Clears the group of bits at first (count wide) and sets bit first + (id -
+// low) when id lies in the group's range.
+void SetStyleGroup(ObjectRecord* dimension, int32_t id, int32_t low, int first, int count) {
+    DimensionRecord* record = StyleRecord(dimension);
+    if (!record) return;
+    const uint32_t mask = ((1u << count) - 1u) << first;
+    record->styleFlags &= ~mask;
+    if (id >= low && id < low + count) record->styleFlags |= 1u << (first + (id - low));
+}
+
+constexpr uint32_t kLineHiddenBit = 1u << 7;
+constexpr uint32_t kFrameBit = 1u << 8;
+
+}  // namespace
+
+void SetDimensionTerminator(ObjectRecord* dimension, int32_t id) {
+    SetStyleGroup(dimension, id, 5086, 0, 7);
+}
+
+void SetDimensionFlagsB(ObjectRecord* dimension, int32_t id) {
+    SetStyleGroup(dimension, id, 5054, 9, 3);
+}
+
+void SetDimensionFlagsC(ObjectRecord* dimension, int32_t id) {
+    SetStyleGroup(dimension, id, 5058, 12, 7);
+}
+
+void ShowDimensionLine(ObjectRecord* dimension) {
+    if (DimensionRecord* record = StyleRecord(dimension)) record->styleFlags &= ~kLineHiddenBit;
+}
+
+void HideDimensionLine(ObjectRecord* dimension) {
+    if (DimensionRecord* record = StyleRecord(dimension)) record->styleFlags |= kLineHiddenBit;
+}
+
+void CopyDimensionFrameFlag(ObjectRecord* dimension) {
+    DimensionRecord* record = StyleRecord(dimension);
+    if (!record || !gActiveDocument || !gActiveDocument->settings) return;
+    const uint32_t design = gActiveDocument->settings->dimensionStyleFlags;
+    record->styleFlags = (record->styleFlags & ~kFrameBit) | (design & kFrameBit);
+}
+
+void AppendUnitSuffix(char* buffer, size_t size) {
+    if (!buffer || size == 0 || !gActiveDocument || !gActiveDocument->settings) return;
+    static const char* const kSuffixes[] = {"\"", "'", " yd.", " mi.", " mm.", " cm.", " dm.", " m."};
+    const int16_t unit = gActiveDocument->settings->worldUnit;
+    if (unit < 1 || unit > 8) return;
+    const size_t used = strnlen(buffer, size);
+    if (used >= size) return;
+    std::snprintf(buffer + used, size - used, "%s", kSuffixes[unit - 1]);
 }

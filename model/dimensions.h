@@ -29,6 +29,26 @@ void AttachDimensionLabel(ObjectRecord* dimension, int16_t labelX, int16_t label
 float MeasureDimensionLength(const ObjectRecord* dimension);
 // The measured text of a length in model units: feet and inches for
 // readout system 3 (2'-6"), metres otherwise (1.00 m.). Inches are
-// length / 72 * drawing scale. Writes at most size bytes, NUL included.
+// length / 72 * drawing scale; an inch part that rounds to 12 carries into
+// the feet. Writes at most size bytes, NUL included.
 void FormatDimensionLength(float length, const DesignSettings* settings, char* buffer,
                            size_t size);
+
+// Style setters of a dimension (types 100 to 108) with its DimensionRecord;
+// anything else is left alone.
+// Terminator kind: bits 0-6 cleared, bit id - 5086 set for ids 5086-5092.
+void SetDimensionTerminator(ObjectRecord* dimension, int32_t id);
+// Bits 9-11 cleared, bit 9 + (id - 5054) set for ids 5054-5056.
+void SetDimensionFlagsB(ObjectRecord* dimension, int32_t id);
+// Bits 12-18 cleared, bit 12 + (id - 5058) set for ids 5058-5064.
+void SetDimensionFlagsC(ObjectRecord* dimension, int32_t id);
+// Bit 7 (dimension line hidden, terminators outside) cleared or set.
+void ShowDimensionLine(ObjectRecord* dimension);
+void HideDimensionLine(ObjectRecord* dimension);
+// Bit 8 (framed text) from bit 8 of the active design's flag word.
+void CopyDimensionFrameFlag(ObjectRecord* dimension);
+
+// Appends the suffix of the active design's world unit (", ', " yd.", ...,
+// " m.") to the NUL-terminated text in buffer, cut to size bytes; nothing
+// for an unknown unit or without an active document with settings.
+void AppendUnitSuffix(char* buffer, size_t size);

@@ -6,6 +6,7 @@
 #include "model/arrange.h"
 #include "model/bounds.h"
 #include "model/common_properties.h"
+#include "model/dimensions.h"
 #include "model/document.h"
 #include "model/extrude.h"
 #include "model/object_copy.h"
@@ -208,6 +209,15 @@ Outcome ApplyToOne(ObjectRecord* object, int32_t code, void* arg, bool* pointsMo
         return Outcome::Refresh;
     case OpApplyDefaultStyle:
         if (settings) object->lineStyle = settings->lineStyle;
+        return Outcome::Unchanged;
+    case OpSetDimensionTerminatorFirst:
+    case OpSetDimensionTerminatorFirst + 1:
+    case OpSetDimensionTerminatorFirst + 2:
+    case OpSetDimensionTerminatorFirst + 3:
+    case OpSetDimensionTerminatorFirst + 4:
+    case OpSetDimensionTerminatorFirst + 5:
+    case OpSetDimensionTerminatorLast:
+        SetDimensionTerminator(object, code);
         return Outcome::Unchanged;
     case OpApplyDefaultWidth:
         if (gActiveDocument && gActiveDocument->settings) {

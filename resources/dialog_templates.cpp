@@ -249,6 +249,12 @@ const ResourceDialogItem kPageOrientationItems[] = {
     OK_CANCEL(114, 6, 50, 14, 18),
 };
 
+// The print progress window: no caption, a system menu whose Close is greyed.
+const ResourceDialogItem kPrintProgressItems[] = {
+    {"STATIC", "Printing In Progress...", kNoId, SS_CENTER, 0, 8, 10, 104, 9},
+};
+constexpr DWORD kPrintProgressStyle = WS_POPUP | WS_BORDER | WS_SYSMENU | DS_MODALFRAME;
+
 #undef OK_CANCEL
 
 #define DIALOG(id, cx, cy, caption, items) \
@@ -274,6 +280,7 @@ const ResourceDialog kDialogs[] = {
     DIALOG(1029, 218, 68, "3D Text", kText3DItems),
     DIALOG(1031, 220, 172, "3D Text Depth", kTextDepthItems),
     DIALOG(1034, 168, 70, "Page Orientation", kPageOrientationItems),
+    {MAKEINTRESOURCE(2001), kPrintProgressStyle, 0, 0, 0, 120, 30, "", "MS Sans Serif", 8, kPrintProgressItems, 1},
 };
 
 #undef DIALOG

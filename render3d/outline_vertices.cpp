@@ -12,20 +12,32 @@
 
 namespace {
 
-// Grows the array by one vertex; on failure frees it and marks it lost
-// (null pointer, size -1), after which nothing more is appended.
+constexpr int32_t kFirstRoom = 8;
+
+// Room of an array holding size vertices: kFirstRoom, doubled each time it
+// fills, so it is known from the size alone.
+bool IsFull(int32_t size) {
+    return size == 0 || (size >= kFirstRoom && (size & (size - 1)) == 0);
+}
+
+// Appends one vertex; on failure frees the array and marks it lost (null
+// pointer, size -1), after which nothing more is appended.
 bool AppendVertex(FaceVertex** array, int32_t* size, float x, float y, float z, float u, float v) {
     if (*size < 0) return false;
-    auto* grown = static_cast<FaceVertex*>(
-        std::realloc(*array, (static_cast<size_t>(*size) + 1) * sizeof(FaceVertex)));
-    if (!grown) {
-        std::free(*array);
-        *array = nullptr;
-        *size = -1;
-        return false;
+    if (IsFull(*size)) {
+        const size_t room = *size == 0 ? size_t(kFirstRoom) : size_t(*size) * 2;
+        auto* grown = *size < INT32_MAX / 2
+                          ? static_cast<FaceVertex*>(std::realloc(*array, room * sizeof(FaceVertex)))
+                          : nullptr;
+        if (!grown) {
+            std::free(*array);
+            *array = nullptr;
+            *size = -1;
+            return false;
+        }
+        *array = grown;
     }
-    grown[*size] = FaceVertex{x, y, z, 0, 0.0f, u, v};
-    *array = grown;
+    (*array)[*size] = FaceVertex{x, y, z, 0, 0.0f, u, v};
     ++*size;
     return true;
 }

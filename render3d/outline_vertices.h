@@ -2,8 +2,9 @@
 // projected for the current view and clipped at the eye plane, curved edges
 // become chords, and texture coordinates follow clipped points.
 //
-// An array under construction is a pointer and a running size; each append
-// grows the block by one element. When it cannot grow, the block is freed,
+// An array under construction is a pointer and a running size; its room
+// follows from the size (8, doubling as it fills), so only arrays begun
+// empty by these routines may be appended to. When it cannot grow, the block is freed,
 // the pointer becomes null and the size -1 (the array is lost; nothing more
 // is appended to it). Appended vertices carry edge marker 0.
 #pragma once

@@ -175,6 +175,105 @@ const ResourceDialog kDialogs[] = {
     {MAKEINTRESOURCE(2002), WS_POPUP | WS_BORDER, 0, 0, 0, 253, 178, "", nullptr, 0, nullptr, 0},
 };
 
+// Status texts: the view strip's buttons, the toolbar's buttons and a line
+// for each item of menu 128 (the status bar shows them by item id).
+const ResourceString kStatusStrings[] = {
+    {7001, "Toggle draw objects from their corners or center"},
+    {7002, "Toggle edit and select object boundaries or points"},
+    {7003, "Set the 3D Rendering Style to textures and color or Wire Frame"},
+    {7004, "Viewing Options"},
+    {5240, "Set the active drawing/editing grid to the front X-Y axis"},
+    {5239, "Set the active drawing/editing grid to the floor X-Z axis"},
+    {5241, "Set the active drawing/editing grid to the side Z-Y axis"},
+    {5325, "Toggle Seethra"},
+    {5285, "Render 3D Final Quality"},
+    {5259, "Show the 3D Design Tools"},
+    {5258, "Show the 2D Design Tools"},
+    {5044, "Toggle the Gridlines on and off"},
+    {5045, "Toggle the Snap-Grid on and off"},
+    {2, "Start a new design"},
+    {3, "Open an existing design"},
+    {4, "Close the design"},
+    {5, "Save the design"},
+    {6, "Save the design under a new name"},
+    {10000, "Save the selected objects as an object of the library"},
+    {5255, "Export the design as a 2D DXF file"},
+    {5256, "Export the design as a 3D DXF file"},
+    {5381, "Export the rendered design as a low quality bitmap"},
+    {5382, "Export the rendered design as a high quality bitmap"},
+    {5383, "Export the rendered design as an ultra high quality bitmap"},
+    {5384, "Export the rendered design as an excellent quality bitmap"},
+    {5385, "Export the wire frame of the design as a bitmap"},
+    {9, "Print the wire frame of the design"},
+    {5377, "Print the design rendered in low quality"},
+    {5378, "Print the design rendered in high quality"},
+    {5379, "Print the design rendered in ultra-high quality"},
+    {5380, "Print the design rendered in excellent quality"},
+    {8, "Choose and set up the printer"},
+    {1, "Exit and return to Housmere"},
+    {16, "Undo the last change"},
+    {18, "Cut the selection to the clipboard"},
+    {19, "Copy the selection to the clipboard"},
+    {20, "Paste the objects of the clipboard"},
+    {5199, "Delete the selection"},
+    {5003, "Select all objects of the layer"},
+    {5006, "Duplicate the selected objects"},
+    {5007, "Set the count and offsets of duplicates"},
+    {5008, "Mirror the selection horizontally"},
+    {5138, "Mirror the selection vertically"},
+    {5034, "Flip the selection horizontally"},
+    {5035, "Flip the selection vertically"},
+    {5036, "Nudge the selection up"},
+    {5037, "Nudge the selection down"},
+    {5038, "Nudge the selection left"},
+    {5039, "Nudge the selection right"},
+    {5040, "Set the nudge distance"},
+    {5025, "Group the selected objects"},
+    {5026, "Ungroup the selected groups"},
+    {6005, "Revolve the selected 2D objects into 3D"},
+    {5046, "Set the spacing of the grid and the snap"},
+    {5002, "Set the size of the grid"},
+    {5019, "Set the color of the selected objects"},
+    {5099, "Set the properties of the layers"},
+    {5018, "Draw objects from their center"},
+    {5223, "Draw objects from their corner"},
+    {5249, "Edit and select whole objects"},
+    {5250, "Edit and select the points of objects"},
+    {5041, "Smooth the selected curves"},
+    {5043, "Unsmooth the selected curves"},
+    {5042, "Set the tension of curves"},
+    {5137, "Set the size of the selected objects"},
+    {5009, "Set the custom drawing options"},
+    {5149, "Show the design from the top in 2D"},
+    {5150, "Show the design from the bottom in 2D"},
+    {5151, "Show the design from the left in 2D"},
+    {5152, "Show the design from the right in 2D"},
+    {5153, "Show the design from the front in 2D"},
+    {5154, "Show the design from the back in 2D"},
+    {5225, "Turn the 3D camera to the top"},
+    {5226, "Turn the 3D camera to the bottom"},
+    {5227, "Turn the 3D camera to the left"},
+    {5228, "Turn the 3D camera to the right"},
+    {5229, "Turn the 3D camera to the front"},
+    {5230, "Turn the 3D camera to the back"},
+    {5155, "Show the design in perspective"},
+    {5162, "Show the design without perspective"},
+    {5028, "Return to the 3D view of the whole design"},
+    {5260, "Set the zoom of the design view"},
+    {5163, "Show the design as a wire frame"},
+    {5224, "Show the design with its textures and colors"},
+    {5291, "Render 3D Final Quality in low quality"},
+    {5292, "Render 3D Final Quality in high quality"},
+    {5293, "Render 3D Final Quality in ultra high quality"},
+    {5294, "Render 3D Final Quality in excellent quality"},
+    {5214, "Set the 3D lighting"},
+    {5071, "Show or hide the position readouts"},
+    {5111, "Show the contents of the help"},
+    {5219, "Search the help for a topic"},
+    {5112, "Learn how to use the help"},
+    {5113, "Show the program's version and copyright"},
+};
+
 ResourceTables MakeTables() {
     ResourceTables t;
     t.menus = kMenus;
@@ -185,6 +284,8 @@ ResourceTables MakeTables() {
     t.dialogCount = sizeof kDialogs / sizeof kDialogs[0];
     t.cursors = kEditorCursors;
     t.cursorCount = kEditorCursorCount;
+    t.strings = kStatusStrings;
+    t.stringCount = sizeof kStatusStrings / sizeof kStatusStrings[0];
     return t;
 }
 
@@ -198,4 +299,5 @@ void RegisterEditorResources() {
     PlatformRegisterResources(&tables);
     RegisterDialogTemplates();
     RegisterToolResources();
+    RegisterDxfTemplates();
 }

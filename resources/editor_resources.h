@@ -12,3 +12,8 @@ extern const size_t kEditorCursorCount;
 void RegisterEditorResources();
 // The tool buttons' pictures and status texts (called by RegisterEditorResources).
 void RegisterToolResources();
+// The DXF writer's header and trailer templates ("hdrs" 1, "tlrs" 1).
+void RegisterDxfTemplates();
+// The pictures of the toolbar, the view strip and the readout bar (called by
+// RegisterEditorResources).
+void RegisterBarResources();

@@ -6,6 +6,7 @@
 #include "model/bounds.h"
 #include "model/document.h"
 #include "model/geometry.h"
+#include "model/layers.h"
 #include "model/object_copy.h"
 #include "model/units.h"
 
@@ -13,6 +14,8 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
+// No opening comes closer than this to either end of its segment.
+constexpr float kJambMargin = 12.0f;
 
 struct Xyz {
     double x, y, z;
@@ -189,6 +192,18 @@ void ToFloats(const Xyz& v, float out[3]) {
 void AppendBar(ObjectRecord* opening, OpeningRecord* record, const Xyz corners[4]) {
     ObjectRecord* bar = NewPart(opening, ObjWindowPane, 1);
     if (bar && AddPartPoints(bar, corners, 4)) AppendPart(record, bar);
+}
+
+float PlanDistance(const PointRecord* a, const PointRecord* b) {
+    return Distance2D(a->position[0], a->position[2], b->position[0], b->position[2]);
+}
+
+// The (x, z) at distance d from a towards b; a itself when they coincide.
+void PointAlongSegment(const PointRecord* a, const PointRecord* b, float d, float out[2]) {
+    const double length = PlanDistance(a, b);
+    const double f = length > 0.0 ? d / length : 0.0;
+    out[0] = static_cast<float>(a->position[0] + f * (static_cast<double>(b->position[0]) - a->position[0]));
+    out[1] = static_cast<float>(a->position[2] + f * (static_cast<double>(b->position[2]) - a->position[2]));
 }
 
 bool IsPointOf(const ObjectRecord* object, const PointRecord* point) {
@@ -393,55 +408,81 @@ void BuildDoorSwing(ObjectRecord* door, OpeningRecord* record) {
     AppendPart(record, leaf);
 }
 
+float GetWallUsableLength(int32_t, int32_t, const PointRecord* start, const PointRecord* end,
+                          float* startLimit, float* endLimit) {
+    if (!start || !end || !startLimit || !endLimit) return 0.0f;
+    const float length = PlanDistance(start, end);
+    *startLimit = kJambMargin;
+    *endLimit = length - kJambMargin;
+    return length - 2.0f * kJambMargin;
+}
+
+void RepositionOpening(ObjectRecord* opening) {
+    OpeningRecord* record = GetOpeningRecord(opening);
+    if (!IsOpeningPlaced(record) || !gActiveDocument || !gActiveDocument->settings || !opening->parent ||
+        !opening->parent->layer) {
+        return;
+    }
+    ObjectRecord* wall = opening->parent;
+    PointRecord* a = record->startWallPoint;
+    PointRecord* b = record->endWallPoint;
+    PointRecord* first = opening->firstPoint;
+    if (!IsPointOf(wall, a) || !IsPointOf(wall, b) || !first || !first->next) return;
+    const float e = DisplayToModel(GetLayerElevation(wall->layer), gActiveDocument->settings, 0);
+    float startLimit = 0.0f, endLimit = 0.0f;
+    const float u = GetWallUsableLength(0, 0, a, b, &startLimit, &endLimit);
+    const float w = record->width;
+    const float length = PlanDistance(a, b);
+    // A sum of 0 or less (or not finite) names no place: such an opening does
+    // not fit.
+    const double sum = static_cast<double>(record->startDistance) + record->endDistance;
+    const float p = static_cast<float>(length * (record->startDistance / sum));
+    if (!(sum > 0.0) || !std::isfinite(sum) || !(p >= w / 2.0f + kJambMargin) ||
+        !(p + w / 2.0f - kJambMargin <= u)) {
+        FreeObject(opening);
+        return;
+    }
+    record->startDistance = p;
+    record->endDistance = length - p;
+    float jambs[2][2];
+    PointAlongSegment(a, b, p - w / 2.0f, jambs[0]);
+    PointAlongSegment(a, b, p + w / 2.0f, jambs[1]);
+    PointRecord* points[2] = {first, first->next};
+    for (int i = 0; i < 2; ++i) {
+        points[i]->position[0] = jambs[i][0];
+        points[i]->position[1] = -e;
+        points[i]->position[2] = jambs[i][1];
+    }
+    // An opening has its two jambs only.
+    while (PointRecord* extra = points[1]->next) {
+        points[1]->next = extra->next;
+        std::free(extra);
+    }
+    opening->pointCount = 2;
+    ComputeObjectBounds(opening);
+    BuildOpeningGeometry(opening);
+}
+
 void UpdateWallOpenings(ObjectRecord* wall) {
     if (!wall || wall->type != ObjWall) return;
     for (ObjectRecord* child = wall->firstChild; child;) {
         ObjectRecord* next = child->next;
-        OpeningRecord* record = GetOpeningRecord(child);
-        if (IsOpeningPlaced(record) && child->firstPoint && child->firstPoint->next &&
-            IsPointOf(wall, record->startWallPoint) && IsPointOf(wall, record->endWallPoint)) {
-            Xyz a = PositionOf(record->startWallPoint);
-            Xyz b = PositionOf(record->endWallPoint);
-            PointRecord* pp = child->firstPoint;
-            PointRecord* qp = pp->next;
-            double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
-            double segment = std::sqrt(dx * dx + dz * dz);
-            double total = static_cast<double>(record->startDistance) + record->endDistance;
-            double ratio = total > 0.0 ? record->startDistance / total : 0.5;
-            if (ratio < 0.0) ratio = 0.0;
-            if (ratio > 1.0) ratio = 1.0;
-            double ox = static_cast<double>(qp->position[0]) - pp->position[0];
-            double oz = static_cast<double>(qp->position[2]) - pp->position[2];
-            double width = std::sqrt(ox * ox + oz * oz);
-            double tp = ratio, tq = ratio;
-            if (segment > 0.0) {
-                double half = (width < segment ? width : segment) / 2.0 / segment;
-                tp = ratio - half;
-                tq = ratio + half;
-                // Keep the opening on its segment.
-                if (tp < 0.0) { tq -= tp; tp = 0.0; }
-                if (tq > 1.0) { tp -= tq - 1.0; tq = 1.0; }
-                // Keep the direction the opening had along the wall.
-                if (ox * dx + oz * dz < 0.0) {
-                    double swap = tp;
-                    tp = tq;
-                    tq = swap;
-                }
-            }
-            const double ts[2] = {tp, tq};
-            PointRecord* ends[2] = {pp, qp};
-            for (int i = 0; i < 2; ++i) {
-                ends[i]->position[0] = static_cast<float>(a.x + ts[i] * dx);
-                ends[i]->position[1] = static_cast<float>(a.y + ts[i] * dy);
-                ends[i]->position[2] = static_cast<float>(a.z + ts[i] * dz);
-            }
-            record->startDistance = static_cast<float>(ratio * segment);
-            record->endDistance = static_cast<float>(segment - ratio * segment);
-            ComputeObjectBounds(child);
-            BuildOpeningGeometry(child);
-        }
+        RepositionOpening(child);
         child = next;
     }
+}
+
+void UpdateLayerWallOpenings(LayerRecord* layer) {
+    if (!layer || !layer->visible) return;
+    for (ObjectRecord* object = layer->firstObject; object;) {
+        ObjectRecord* next = object->next;
+        UpdateWallOpenings(object);
+        object = next;
+    }
+}
+
+void UpdateAllWallOpenings(LayerRecord* firstLayer) {
+    for (LayerRecord* layer = firstLayer; layer; layer = layer->next) UpdateLayerWallOpenings(layer);
 }
 
 void DropUnplacedOpenings(ObjectRecord* wall) {

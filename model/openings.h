@@ -46,11 +46,24 @@ void FreeOpeningPartsInTree(ObjectRecord* object);
 // Frees a door or window with its generated parts.
 void FreeOpening(ObjectRecord* opening);
 
-// Puts every placed door and window of the wall back at its proportional
-// position along its segment (keeping its width and direction) and
-// rebuilds its parts; openings that do not name two points of the wall are
-// left alone.
+// L - 24 for the plan distance L from start to end; the jamb margins 12 and
+// L - 12 go to the limits. 0, limits untouched, when an argument is missing.
+// x and y are not used (callers pass a cursor position or zeros).
+float GetWallUsableLength(int32_t x, int32_t y, const PointRecord* start, const PointRecord* end,
+                          float* startLimit, float* endLimit);
+// Puts the door or window back at its proportional place on its segment,
+// keeping its width: jambs on the segment (the first nearer the start) at
+// the floor of the wall's layer, bounds and parts rebuilt. One that no
+// longer lies within the jamb margins is freed. Left alone without a
+// document with settings, a parent wall with a layer, or a record naming
+// two points of that wall.
+void RepositionOpening(ObjectRecord* opening);
+// RepositionOpening on every member of a wall; nothing for other objects.
 void UpdateWallOpenings(ObjectRecord* wall);
+// UpdateWallOpenings on every object of a visible layer; of every layer
+// from the first on.
+void UpdateLayerWallOpenings(LayerRecord* layer);
+void UpdateAllWallOpenings(LayerRecord* firstLayer);
 // Frees the openings of the wall that lack a wall-point reference (what a
 // copy onto a wall with too few points leaves behind).
 void DropUnplacedOpenings(ObjectRecord* wall);

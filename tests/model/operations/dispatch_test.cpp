@@ -151,7 +151,7 @@ TEST_F(DispatchTest, CountSelectedCountsTopLevelObjects) {
 TEST_F(DispatchTest, DeleteReachesDoorsOnlyThroughTheFirstFamily) {
     ObjectRecord* wall = MakeWall({{0, 0, 100}, {100, 0, 100}}, 0);
     ObjectRecord* door = MakeOpening(wall, ObjDoor, 500, 0);
-    ObjectRecord* kept = MakeOpening(wall, ObjWindow, 601, 0, 0.7f, 0.9f);
+    ObjectRecord* kept = MakeOpening(wall, ObjWindow, 601, 0, 0.65f, 0.85f);  // inside the jamb margins
     UpdateWallOpenings(wall);
     door->firstPoint->selected = 1;
     kept->firstPoint->selected = 1;

@@ -12,6 +12,8 @@
 #include "shell/menu_state.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
+#include "shell/status_bar.h"
+#include "shell/toolbar.h"
 #include "shell/toolboxes.h"
 
 HWND gMdiClientWnd = nullptr;
@@ -84,6 +86,7 @@ void CreateFrameChildren(HWND frame) {
     if (gToolbarWnd) {
         gTooltipWnd = CreateWindow(TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                    CW_USEDEFAULT, 10, 10, gToolbarWnd, nullptr, gInstance, nullptr);
+        AddToolbarTooltips(gTooltipWnd);
     }
 
     gSelectToolbox = ShownToolbox(1, 200, 6, 1, 29, 27, 166, 2, frame);
@@ -263,6 +266,13 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             UpdateFrameMenus();
             break;
         case WM_KEYDOWN: HandleKeyDown(wParam, lParam); break;
+        case WM_MENUSELECT:
+            // Popups, the system menu and the menu's closing show the resting text.
+            if (HIWORD(wParam) & (MF_POPUP | MF_SYSMENU))
+                ShowStatusHelp(-1);
+            else
+                ShowStatusHelp(LOWORD(wParam));
+            break;
         case WM_ACTIVATEAPP:
             if (wParam) {
                 gCommandSeen = 1;

@@ -1,0 +1,148 @@
+#include "shell/view_strip.h"
+
+#include "model/camera.h"
+#include "model/document.h"
+#include "model/globals.h"
+#include "model/selection.h"
+#include "shell/keyboard.h"
+#include "shell/shell_state.h"
+#include "shell/status_bar.h"
+#include "shell/toolboxes.h"
+#include "shell/view_state.h"
+
+uint8_t gViewMenuOpen = 0;
+
+namespace {
+
+HGDIOBJ gStripFont = nullptr;  // the font the strip's DC held before its own
+HFONT gStripOwnFont = nullptr;
+
+const DesignSettings* ActiveSettings() { return gActiveDocument ? gActiveDocument->settings : nullptr; }
+
+// The pictures of the four buttons for the design's state.
+int ButtonImage(int index, const DesignSettings* settings) {
+    switch (index) {
+        case 0: return settings->drawFromCentre ? 802 : 801;
+        case 1: return IsPointSelectionMode() ? 804 : 803;
+        case 2: return settings->renderStyle != StyleWireFrame ? 806 : 805;
+        default: return gViewMenuOpen ? 809 : 807;
+    }
+}
+
+void DrawImage(HDC dc, int id, int x) {
+    HBITMAP image = static_cast<HBITMAP>(
+        LoadImage(gInstance, MAKEINTRESOURCE(id), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
+    if (!image) return;
+    DrawBitmapAt(dc, image, x, 0);
+    DeleteObject(image);
+}
+
+void SendToFrame(UINT id) {
+    if (gFrameWnd) SendMessage(gFrameWnd, WM_COMMAND, id, 0);
+}
+
+// The viewing-options menu, its bottom edge at the strip point (74, -2).
+void RunViewMenu(HWND strip) {
+    gViewMenuOpen = 1;
+    InvalidateRect(strip, nullptr, FALSE);
+    HMENU menu = CreatePopupMenu();
+    if (menu) {
+        const struct {
+            UINT id;
+            const char* text;
+        } items[] = {{5028, "Reset View"},     {0, nullptr},
+                     {5162, "Orthographic"},   {5155, "Perspective"},
+                     {0, nullptr},             {5149, "2D Top View"},
+                     {5150, "2D Bottom View"}, {5153, "2D Front View"},
+                     {5154, "2D Back View"},   {5151, "2D Left View"},
+                     {5152, "2D Right View"}};
+        for (const auto& item : items)
+            AppendMenu(menu, item.text ? MF_STRING : MF_SEPARATOR, item.id, item.text);
+        const uint16_t view = GetCurrentViewCommand();
+        if (view >= CmdViewTop && view <= CmdViewBack) CheckMenuItem(menu, view, MF_BYCOMMAND | MF_CHECKED);
+        CheckMenuItem(menu, gPerspectiveOn ? CmdViewPerspective : CmdViewOrthographic, MF_BYCOMMAND | MF_CHECKED);
+        POINT at = {74, -2};
+        ClientToScreen(strip, &at);
+        TrackPopupMenu(menu, TPM_BOTTOMALIGN, at.x, at.y, 0, gFrameWnd, nullptr);
+        DestroyMenu(menu);
+    }
+    InvalidateRect(strip, nullptr, FALSE);
+}
+
+}  // namespace
+
+LRESULT CALLBACK ViewStripWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_CREATE: {
+            HDC dc = GetDC(hwnd);
+            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+            gStripOwnFont = CreateFont(-11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x34, "Arial");
+            gStripFont = SelectObject(dc, gStripOwnFont);
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+            ReleaseDC(hwnd, dc);
+            return 0;
+        }
+        case WM_DESTROY: {
+            HDC dc = GetDC(hwnd);
+            SelectObject(dc, gStripFont);
+            ReleaseDC(hwnd, dc);
+            if (gStripOwnFont) DeleteObject(gStripOwnFont);
+            gStripOwnFont = nullptr;
+            return 0;
+        }
+        case WM_PAINT: PaintViewBar(hwnd); return 0;
+        case WM_MOUSEMOVE: ShowViewStripHelp(int16_t(LOWORD(lParam)), HIWORD(lParam)); return 0;
+        case WM_LBUTTONDOWN: HandleViewStripClick(hwnd, int16_t(LOWORD(lParam)), HIWORD(lParam)); return 0;
+        case WM_KEYDOWN: HandleKeyDown(wParam, lParam); return 0;
+        default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+void HandleViewStripClick(HWND strip, int x, int) {
+    DesignSettings* settings = gActiveDocument ? gActiveDocument->settings : nullptr;
+    if (!settings) return;
+    if (x < 26) {
+        settings->drawFromCentre = settings->drawFromCentre == 0 ? 1 : 0;
+        const RECT r = {-1, -1, 25, 25};
+        InvalidateRect(strip, &r, FALSE);
+    } else if (x < 52) {
+        SendToFrame(IsPointSelectionMode() ? 5249 : 5250);
+    } else if (x < 76) {
+        SendToFrame(settings->renderStyle != StyleWireFrame ? 5163 : 5224);
+    } else if (x < 102 && gFrameWnd) {
+        RunViewMenu(strip);
+    }
+    PaintViewBar(strip);
+}
+
+void PaintViewBar(HWND strip) {
+    if (!strip || !GetUpdateRect(strip, nullptr, FALSE)) return;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(strip, &ps);
+    const DesignSettings* settings = ActiveSettings();
+    if (settings && dc && GetWindowLong(strip, 0) == 1) {
+        for (int i = 0; i < 4; ++i) DrawImage(dc, ButtonImage(i, settings), 25 * i);
+        gViewMenuOpen = 0;
+        RECT client;
+        GetClientRect(strip, &client);
+        HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+        HGDIOBJ old = SelectObject(dc, face);
+        Rectangle(dc, 99, client.top - 10, client.right + 10, client.bottom + 10);
+        SelectObject(dc, old);
+        DeleteObject(face);
+    }
+    EndPaint(strip, &ps);
+}
+
+void ShowViewStripHelp(int x, int) {
+    if (!ActiveSettings()) return;
+    if (x < 26)
+        ShowStatusHelp(7001);
+    else if (x < 52)
+        ShowStatusHelp(7002);
+    else if (x < 76)
+        ShowStatusHelp(7003);
+    else if (x < 102)
+        ShowStatusHelp(7004);
+}

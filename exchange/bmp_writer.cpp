@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "exchange/safe_output.h"
+
 namespace {
 
 void Put16(uint8_t* at, uint32_t v) {
@@ -12,18 +14,6 @@ void Put16(uint8_t* at, uint32_t v) {
 void Put32(uint8_t* at, uint32_t v) {
     Put16(at, v);
     Put16(at + 2, v >> 16);
-}
-
-bool WriteAll(HANDLE file, const void* data, size_t size) {
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    while (size > 0) {
-        const DWORD chunk = size > 0x40000000u ? 0x40000000u : DWORD(size);
-        DWORD written = 0;
-        if (!WriteFile(file, p, chunk, &written, nullptr) || written != chunk) return false;
-        p += chunk;
-        size -= chunk;
-    }
-    return true;
 }
 
 }  // namespace
@@ -61,11 +51,9 @@ bool WriteBmpFile(const char* path, const BITMAPINFOHEADER& info, const void* bi
     Put32(head + 42, uint32_t(info.biYPelsPerMeter));
     Put32(head + 46, info.biClrUsed);
     Put32(head + 50, info.biClrImportant);
-    HANDLE file = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    const bool written = WriteAll(file, head, sizeof head) && WriteAll(file, bits, info.biSizeImage);
-    const bool closed = CloseHandle(file) != FALSE;
-    if (written && closed) return true;
-    DeleteFile(path);  // a partial image is no image
-    return false;
+    SafeOutput out;
+    if (!BeginSafeOutput(&out, path)) return false;
+    WriteSafeOutput(&out, head, sizeof head);
+    WriteSafeOutput(&out, bits, info.biSizeImage);
+    return FinishSafeOutput(&out);
 }

@@ -15,6 +15,6 @@ size_t BmpRowStride(int32_t width);
 void FillBmpInfoHeader(BITMAPINFOHEADER* info, int32_t width, int32_t height, LONG pixelsPerMetre);
 
 // Writes info (biSizeImage bytes of bits follow it) as a file at path: file
-// size 54 + image size, pixel rows at 54. False unless every write and the
-// close succeeded; an old file at path is then kept.
+// size 54 + image size, pixel rows at 54. The file takes the place of an old
+// one only when every write and the close succeeded; false otherwise.
 bool WriteBmpFile(const char* path, const BITMAPINFOHEADER& info, const void* bits);

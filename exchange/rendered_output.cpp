@@ -7,6 +7,7 @@
 #include <string>
 
 #include "exchange/bmp_writer.h"
+#include "exchange/safe_output.h"
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/records.h"
@@ -26,7 +27,6 @@ const char kPrintManagerMissingTitle[] = "3D Print Manager Cannot Open";
 const char kPrintManagerMissing[] =
     "An error occurred while attempting to print the 3D Vivora image.  Please make sure your software was "
     "properly installed and enough memory is available.";
-const char kWireFrameExportFailed[] = "Export failed, Try saving with a different filename.";
 
 namespace {
 
@@ -176,10 +176,7 @@ void ExportWireFrameBmp(const char* path) {
             FillBmpInfoHeader(&info, width, height, 0);  // as read, whatever GetDIBits wrote back
             written = WriteBmpFile(path, info, bits);
         }
-        if (!written) {
-            MessageBeep(0);
-            MessageBox(gFrameWnd, kWireFrameExportFailed, "Error", MB_ICONEXCLAMATION);
-        }
+        if (!written) ReportFailedExport();
         std::free(bits);
         DeleteObject(bitmap);
         DeleteDC(memoryDC);

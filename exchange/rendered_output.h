@@ -13,7 +13,6 @@ extern const char kRenderMemoryError[];
 extern const char kRenderFileError[];
 extern const char kPrintManagerMissingTitle[];
 extern const char kPrintManagerMissing[];
-extern const char kWireFrameExportFailed[];
 
 // Renders the active design view again at the quality of command 5377..5380
 // (white backdrop, no grid) and writes it as a 24-bit BMP the size of the

@@ -22,6 +22,7 @@
 #include "model/units.h"
 #include "model/window_wrappers.h"
 #include "render3d/face_records.h"
+#include "render3d/navigation.h"
 #include "shell/design_view_paint.h"
 #include "shell/document_window.h"
 #include "shell/keyboard.h"
@@ -376,8 +377,6 @@ void HandleViewMouseDown(HDC dc, HWND view, UINT message, LPARAM lParam) {
     gActiveDocument = reinterpret_cast<DocumentContext*>(GetWindowLong(view, 0));
     if (!gActiveDocument || !gActiveDocument->settings) return;
     DesignSettings* settings = gActiveDocument->settings;
-    // The zoom and navigation drags are not built yet: their presses only
-    // take and release the capture.
     switch (gCurrentTool) {
         case 204:
             CaptureMouse(view);
@@ -385,18 +384,24 @@ void HandleViewMouseDown(HDC dc, HWND view, UINT message, LPARAM lParam) {
             ReleaseMouse();
             InvalidateDesignView();
             return;
-        case 205:
+        case ToolZoom:
             CaptureMouse(view);
+            ZoomWithMouse();
             ReleaseMouse();
             return;
-        case 501:
+        case ToolWalkThrough:
             CaptureMouse(view);
-            if (settings->navigationOption != 4 && previous != view) gActiveDesignView = previous;
+            if (settings->navigationOption == NavContinuous) WalkContinuous();
+            else if (previous == view) WalkControlled();
+            else gActiveDesignView = previous;
             ReleaseMouse();
             return;
-        case 500:
-        case 502:
+        case ToolFlyAround:
+        case ToolLookAround:
             CaptureMouse(view);
+            if (settings->navigationOption == NavContinuous) FlyAroundContinuous();
+            else if (previous == view) FlyAroundControlled();
+            else gActiveDesignView = previous;
             settings->cameraTilt = gViewTilt;
             settings->cameraTurn = gViewTurn;
             ReleaseMouse();

@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the bitmap-file picture of the splash and About
-// boxes: read from disk and drawn into a small memory bitmap.
+// Feeds arbitrary bytes to the bitmap-file loader: read from disk and drawn
+// into a small memory bitmap, unscaled as the splash and texture previews
+// and stretched as the object previews.
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HGDIOBJ old = dc && bitmap ? SelectObject(dc, bitmap) : nullptr;
     if (old) {
         DrawDibFile(nullptr, dc, path.c_str());
+        DrawDibFileStretched(nullptr, dc, path.c_str(), 32, 32);
         SelectObject(dc, old);
     }
     ResetDibPalette();

@@ -1,98 +1,131 @@
 #include "library/dib_file.h"
 
-#include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
+
+HGLOBAL gDibMemory = nullptr;
+DWORD gDibBitsOffset = 0;
+HPALETTE gDibPalette = nullptr;
 
 namespace {
 
-HPALETTE gDibPalette = nullptr;
+constexpr SIZE_T kFirstBlockBytes = 1064;  // a 40-byte header and 256 colours
 
-constexpr DWORD kMaxDibFileBytes = 64u << 20;
+int Rows(const BITMAPINFOHEADER& header) { return header.biHeight < 0 ? -header.biHeight : header.biHeight; }
 
-}  // namespace
-
-bool ReadDibFileBytes(const char* path, std::vector<uint8_t>* data) {
-    HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE || !file) return false;
-    DWORD size = GetFileSize(file, nullptr);
-    bool ok = size != 0xFFFFFFFFu && size <= kMaxDibFileBytes;
-    if (ok) {
-        data->resize(size);
-        DWORD got = 0;
-        ok = size == 0 || (ReadFile(file, data->data(), size, &got, nullptr) && got == size);
-    }
-    CloseHandle(file);
-    return ok;
-}
-
-// The bitmap after its 14-byte file header, copied to aligned storage.
-bool ParseDibFile(const std::vector<uint8_t>& data, std::vector<uint32_t>* body, DibView* view) {
-    if (data.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) return false;
-    BITMAPFILEHEADER fh;
-    std::memcpy(&fh, data.data(), sizeof fh);
-    if (fh.bfType != 0x4D42) return false;
-    const size_t bodySize = data.size() - sizeof fh;
-    body->assign((bodySize + 3) / 4, 0);
-    std::memcpy(body->data(), data.data() + sizeof fh, bodySize);
-    const auto* base = reinterpret_cast<const uint8_t*>(body->data());
-    const auto* ih = reinterpret_cast<const BITMAPINFOHEADER*>(base);
-    if (ih->biSize < sizeof(BITMAPINFOHEADER) || ih->biCompression != BI_RGB || ih->biPlanes != 1) return false;
-    int64_t width = ih->biWidth, height = ih->biHeight < 0 ? -int64_t(ih->biHeight) : ih->biHeight;
-    int bpp = ih->biBitCount;
-    if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return false;
-    int64_t colours = bpp <= 8 ? (ih->biClrUsed ? int64_t(ih->biClrUsed) : int64_t(1) << bpp) : 0;
-    if (colours > 256) return false;
-    uint64_t tableEnd = sizeof fh + uint64_t(ih->biSize) + uint64_t(colours) * sizeof(RGBQUAD);
-    uint64_t stride = ((uint64_t(width) * bpp + 31) / 32) * 4;
-    if (tableEnd > data.size() || fh.bfOffBits < tableEnd) return false;
-    if (uint64_t(fh.bfOffBits) + stride * uint64_t(height) > data.size()) return false;
-    view->info = reinterpret_cast<const BITMAPINFO*>(ih);
-    view->bits = base + (fh.bfOffBits - sizeof fh);
-    view->width = int(width);
-    view->height = int(height);
-    view->colours = int(colours);
+// Selects and realises the palette a bitmap with colours needs; false when
+// there is none to draw with. *old receives the DC's palette to put back.
+bool SelectDibPalette(HDC dc, const BITMAPINFOHEADER& header, HPALETTE* old) {
+    *old = nullptr;
+    if (header.biClrUsed == 0) return true;
+    if (!gDibPalette) gDibPalette = CreateDibPalette(&header);
+    if (!gDibPalette) return false;
+    *old = SelectPalette(dc, gDibPalette, FALSE);
+    RealizePalette(dc);
     return true;
 }
 
-namespace {
-
-HPALETTE PaletteFromTable(const DibView& view) {
-    if (view.colours == 0) return nullptr;
-    std::vector<uint8_t> bytes(sizeof(LOGPALETTE) + size_t(view.colours) * sizeof(PALETTEENTRY));
-    auto* palette = reinterpret_cast<LOGPALETTE*>(bytes.data());
-    palette->palVersion = 0x300;
-    palette->palNumEntries = WORD(view.colours);
-    const auto* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(view.info) +
-                                                         view.info->bmiHeader.biSize);
-    for (int i = 0; i < view.colours; ++i) {
-        palette->palPalEntry[i].peRed = table[i].rgbRed;
-        palette->palPalEntry[i].peGreen = table[i].rgbGreen;
-        palette->palPalEntry[i].peBlue = table[i].rgbBlue;
-        palette->palPalEntry[i].peFlags = 0;
+// Runs draw on the locked block with its palette selected.
+template <typename Draw>
+void DrawLockedDib(HDC dc, Draw draw) {
+    if (!gDibMemory || !dc) return;
+    const BYTE* block = static_cast<const BYTE*>(GlobalLock(gDibMemory));
+    if (!block) return;
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(block);
+    HPALETTE old = nullptr;
+    if (SelectDibPalette(dc, info->bmiHeader, &old)) {
+        draw(info, block + gDibBitsOffset);
+        // Deselected again, so that ResetDibPalette may delete it.
+        if (old) SelectPalette(dc, old, FALSE);
     }
-    return CreatePalette(palette);
+    GlobalUnlock(gDibMemory);
+}
+
+// Loads the file into a fresh gDibMemory, draws it and frees the block.
+template <typename Draw>
+void DrawLoadedFile(HWND window, HDC dc, const char* path, Draw draw) {
+    if (!dc || !path) return;
+    gDibMemory = GlobalAlloc(GMEM_MOVEABLE, kFirstBlockBytes);
+    if (!gDibMemory) return;
+    if (LoadDibFile(window, path, &gDibMemory, &gDibBitsOffset)) draw();
+    GlobalFree(gDibMemory);
+    gDibMemory = nullptr;
 }
 
 }  // namespace
 
-void DrawDibFile(HWND, HDC dc, const char* path) {
-    if (!dc || !path) return;
-    std::vector<uint8_t> data;
-    std::vector<uint32_t> body;
-    DibView view;
-    if (!ReadDibFileBytes(path, &data) || !ParseDibFile(data, &body, &view)) return;
-    if (!gDibPalette) gDibPalette = PaletteFromTable(view);
-    HPALETTE old = gDibPalette ? SelectPalette(dc, gDibPalette, FALSE) : nullptr;
-    if (gDibPalette) RealizePalette(dc);
-    SetDIBitsToDevice(dc, 0, 0, DWORD(view.width), DWORD(view.height), 0, 0, 0, UINT(view.height), view.bits,
-                      view.info, DIB_RGB_COLORS);
-    if (old) SelectPalette(dc, old, FALSE);
-}
-
 void ResetDibPalette() {
-    // Deselected after every drawing, so it can go.
     if (gDibPalette) DeleteObject(gDibPalette);
     gDibPalette = nullptr;
+}
+
+HPALETTE CreateDibPalette(const BITMAPINFOHEADER* header) {
+    if (!header) return nullptr;
+    if (header->biClrUsed == 0) return static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    const WORD count = LOWORD(header->biClrUsed);
+    auto* palette = static_cast<LOGPALETTE*>(std::calloc(1, sizeof(LOGPALETTE) + size_t(count) * sizeof(PALETTEENTRY)));
+    if (!palette) return nullptr;
+    palette->palVersion = 0x300;
+    palette->palNumEntries = count;
+    const BYTE* table = reinterpret_cast<const BYTE*>(header) + header->biSize;
+    for (WORD i = 0; i < count; ++i) {
+        palette->palPalEntry[i].peRed = table[i * 4 + 2];
+        palette->palPalEntry[i].peGreen = table[i * 4 + 1];
+        palette->palPalEntry[i].peBlue = table[i * 4];
+        palette->palPalEntry[i].peFlags = 0;
+    }
+    HPALETTE made = CreatePalette(palette);
+    std::free(palette);
+    return made;
+}
+
+void BlitDib(HWND, HDC dc) {
+    DrawLockedDib(dc, [dc](const BITMAPINFO* info, const void* bits) {
+        const DWORD width = WORD(info->bmiHeader.biWidth), rows = WORD(Rows(info->bmiHeader));
+        SetDIBitsToDevice(dc, 0, 0, width, rows, 0, 0, 0, UINT(rows), bits, info, DIB_RGB_COLORS);
+    });
+}
+
+void StretchDib(HWND, HDC dc, int width, int height) {
+    DrawLockedDib(dc, [=](const BITMAPINFO* info, const void* bits) {
+        StretchDIBits(dc, 0, 0, width, height, 0, 0, info->bmiHeader.biWidth, Rows(info->bmiHeader), bits, info,
+                      DIB_RGB_COLORS, SRCCOPY);
+    });
+}
+
+void DrawDibFile(HWND window, HDC dc, const char* path) {
+    DrawLoadedFile(window, dc, path, [=] { BlitDib(window, dc); });
+}
+
+void DrawDibFileStretched(HWND window, HDC dc, const char* path, int width, int height) {
+    DrawLoadedFile(window, dc, path, [=] { StretchDib(window, dc, width, height); });
+}
+
+bool LoadDibPixels(const char* path, std::vector<uint32_t>* body, DibView* view) {
+    if (!path || !body || !view) return false;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, kFirstBlockBytes);
+    if (!memory) return false;
+    DWORD bitsOffset = 0;
+    bool ok = LoadDibFile(nullptr, path, &memory, &bitsOffset);
+    const BYTE* block = ok ? static_cast<const BYTE*>(GlobalLock(memory)) : nullptr;
+    if (block) {
+        BITMAPINFOHEADER header;
+        std::memcpy(&header, block, sizeof header);
+        // The pixel readers convert no 16-bit rows.
+        ok = header.biBitCount != 16;
+        if (ok) {
+            const SIZE_T bytes = GlobalSize(memory);
+            body->assign((bytes + 3) / 4, 0);
+            std::memcpy(body->data(), block, bytes);
+            const auto* base = reinterpret_cast<const BYTE*>(body->data());
+            view->info = reinterpret_cast<const BITMAPINFO*>(base);
+            view->bits = base + bitsOffset;
+            view->width = int(header.biWidth);
+            view->height = Rows(header);
+            view->colours = int(header.biClrUsed);
+        }
+        GlobalUnlock(memory);
+    }
+    GlobalFree(memory);
+    return ok && block;
 }

@@ -38,10 +38,9 @@ void ConvertRow(const DibView& view, const uint8_t* row, uint8_t* out) {
 
 RgbImageRecord* LoadDibImage(const char* path) {
     if (!path) return nullptr;
-    std::vector<uint8_t> data;
     std::vector<uint32_t> body;
     DibView view;
-    if (!ReadDibFileBytes(path, &data) || !ParseDibFile(data, &body, &view)) return nullptr;
+    if (!LoadDibPixels(path, &body, &view)) return nullptr;
     const size_t rowBytes = static_cast<size_t>(view.width) * 3;
     auto* image = static_cast<RgbImageRecord*>(std::malloc(sizeof(RgbImageRecord)));
     auto* pixels = static_cast<uint8_t*>(std::malloc(rowBytes * static_cast<size_t>(view.height)));

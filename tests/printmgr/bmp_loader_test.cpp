@@ -96,7 +96,7 @@ TEST(BmpLoader, FillsInTheHeaderAndFindsTheRows) {
              return b;
          },
          40, 0, 24, 54 + 16},
-        {"a 124-byte header keeps its colour table behind it",
+        {"a 124-byte header is kept as 40 bytes, its colour table behind them",
          [] {
              auto b = EightBitFile(4, 2);
              b.insert(b.begin() + 54, 84, 0);
@@ -104,7 +104,7 @@ TEST(BmpLoader, FillsInTheHeaderAndFindsTheRows) {
              Put32(b, bmp::kPixelOffset, 14 + 124 + 1024);
              return b;
          },
-         124 + 1024, 256, 8, 14 + 124 + 1024},
+         40 + 1024, 256, 8, 14 + 124 + 1024},
         {"32 bits have no colour table",
          [] {
              auto b = bmp::TwoToneFile(2, 2, {1, 2, 3}, {4, 5, 6});
@@ -134,15 +134,16 @@ TEST(BmpLoader, FillsInTheHeaderAndFindsTheRows) {
         EXPECT_EQ(Get32(r.block, 32), c.coloursUsed);
         EXPECT_EQ(Get32(r.block, 20), c.imageSize);
         ASSERT_EQ(r.blockBytes, c.offset + c.imageSize);
-        // The header as read, with the two fields the loader fills in.
+        // The first 40 bytes of the header, with the three fields the loader fills in.
         const DWORD header = Get32(file, bmp::kHeaderSize);
-        std::vector<uint8_t> expected(file.begin() + 14, file.begin() + 14 + header);
+        std::vector<uint8_t> expected(file.begin() + 14, file.begin() + 14 + 40);
+        Put32(expected, 0, 40);
         Put32(expected, 20, c.imageSize);
         Put32(expected, 32, c.coloursUsed);
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), r.block.begin()));
-        const size_t table = c.offset - header;
+        const size_t table = c.offset - 40;
         EXPECT_TRUE(std::equal(file.begin() + 14 + header, file.begin() + 14 + header + long(table),
-                               r.block.begin() + header));
+                               r.block.begin() + 40));
         EXPECT_TRUE(std::equal(file.begin() + long(c.rowsAt), file.begin() + long(c.rowsAt + c.imageSize),
                                r.block.begin() + c.offset));
     }

@@ -265,7 +265,7 @@ TEST_F(PrintManager, AFileOrJobFailureAfterOkShowsOneBoxAndLeavesNoPdf) {
              bmp::Put32(b, bmp::kImageSize, 0);
          },
          kPrintFileError},
-        {"pixels the printer cannot draw", [](auto& b) { bmp::Put16(b, bmp::kBitCount, 2); }, kPrintJobError},
+        {"a bit count the loader refuses", [](auto& b) { bmp::Put16(b, bmp::kBitCount, 2); }, kPrintFileError},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

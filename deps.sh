@@ -22,6 +22,8 @@ PACKAGES=(
   python3-minimal
   # Fixture scripts and the item reader of the tests: /usr/bin/python3 with ezdxf and PIL
   python3-ezdxf python3-pil
+  # The de_DE locale source the DXF export test compiles with localedef
+  locales
   # fuzz/run.sh: clang with the libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
 )

@@ -255,6 +255,75 @@ const ResourceDialogItem kPrintProgressItems[] = {
 };
 constexpr DWORD kPrintProgressStyle = WS_POPUP | WS_BORDER | WS_SYSMENU | DS_MODALFRAME;
 
+// Save to Object Library: the object's name and description, and the
+// category folder it is saved in; 30002 offers the exterior ones only.
+constexpr DWORD kFirstAutoRadio = BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP;
+constexpr DWORD kAutoRadio = BS_AUTORADIOBUTTON;
+
+const ResourceDialogItem kSaveToLibraryItems[] = {
+    {"BUTTON", "Object Info", 1003, kGroupBox, 0, 6, 4, 318, 44},
+    {"STATIC", "Object Name:", 1000, kLabel, 0, 12, 17, 70, 8},
+    {"EDIT", "", 201, kEdit, 0, 84, 15, 232, 12},
+    {"STATIC", "Object Description:", 1001, kLabel, 0, 12, 32, 70, 8},
+    {"EDIT", "", 202, kEdit, 0, 84, 30, 232, 12},
+    {"BUTTON", "Object Category", 1004, kGroupBox, 0, 6, 52, 318, 140},
+    {"BUTTON", "Bath Fixtures", 50, kFirstAutoRadio, 0, 12, 64, 100, 10},
+    {"BUTTON", "Bath Furniture", 51, kAutoRadio, 0, 12, 74, 100, 10},
+    {"BUTTON", "Bedroom Acces.", 52, kAutoRadio, 0, 12, 84, 100, 10},
+    {"BUTTON", "Bedroom Beds", 53, kAutoRadio, 0, 12, 94, 100, 10},
+    {"BUTTON", "Bedroom Childrens", 54, kAutoRadio, 0, 12, 104, 100, 10},
+    {"BUTTON", "Bedroom Dressers", 55, kAutoRadio, 0, 12, 114, 100, 10},
+    {"BUTTON", "Dining Chairs", 56, kAutoRadio, 0, 12, 124, 100, 10},
+    {"BUTTON", "Dining Cupboards", 57, kAutoRadio, 0, 12, 134, 100, 10},
+    {"BUTTON", "Dining Sets", 58, kAutoRadio, 0, 12, 144, 100, 10},
+    {"BUTTON", "Dining Tables", 59, kAutoRadio, 0, 12, 154, 100, 10},
+    {"BUTTON", "Exterior Acces.", 60, kAutoRadio, 0, 12, 164, 100, 10},
+    {"BUTTON", "Exterior Buildings", 61, kAutoRadio, 0, 12, 174, 100, 10},
+    {"BUTTON", "Exterior Furniture", 62, kAutoRadio, 0, 116, 64, 100, 10},
+    {"BUTTON", "Exterior Planters", 63, kAutoRadio, 0, 116, 74, 100, 10},
+    {"BUTTON", "Exterior Playground", 64, kAutoRadio, 0, 116, 84, 100, 10},
+    {"BUTTON", "Exterior Pools", 65, kAutoRadio, 0, 116, 94, 100, 10},
+    {"BUTTON", "Fireplaces", 66, kAutoRadio, 0, 116, 104, 100, 10},
+    {"BUTTON", "Floor Rugs", 67, kAutoRadio, 0, 116, 114, 100, 10},
+    {"BUTTON", "Game Room", 68, kAutoRadio, 0, 116, 124, 100, 10},
+    {"BUTTON", "Kitchen Appliances", 69, kAutoRadio, 0, 116, 134, 100, 10},
+    {"BUTTON", "Kitchen Dark Cabinets", 70, kAutoRadio, 0, 116, 144, 100, 10},
+    {"BUTTON", "Kitchen Light Cabinets", 71, kAutoRadio, 0, 116, 154, 100, 10},
+    {"BUTTON", "Kitchen Furniture", 72, kAutoRadio, 0, 116, 164, 100, 10},
+    {"BUTTON", "Library", 73, kAutoRadio, 0, 116, 174, 100, 10},
+    {"BUTTON", "Ceiling Lighting", 74, kAutoRadio, 0, 220, 64, 100, 10},
+    {"BUTTON", "Floor Lighting", 75, kAutoRadio, 0, 220, 74, 100, 10},
+    {"BUTTON", "Table Lighting", 76, kAutoRadio, 0, 220, 84, 100, 10},
+    {"BUTTON", "Living Room Acces.", 77, kAutoRadio, 0, 220, 94, 100, 10},
+    {"BUTTON", "Living Room Chairs", 78, kAutoRadio, 0, 220, 104, 100, 10},
+    {"BUTTON", "Living Room Sofas", 79, kAutoRadio, 0, 220, 114, 100, 10},
+    {"BUTTON", "Living Room Tables", 80, kAutoRadio, 0, 220, 124, 100, 10},
+    {"BUTTON", "Office Accessories", 81, kAutoRadio, 0, 220, 134, 100, 10},
+    {"BUTTON", "Office Equipment", 82, kAutoRadio, 0, 220, 144, 100, 10},
+    {"BUTTON", "Office Furniture", 83, kAutoRadio, 0, 220, 154, 100, 10},
+    {"BUTTON", "Default Directory", 84, kAutoRadio, 0, 220, 164, 100, 10},
+    {"BUTTON", "Save", IDOK, kDefault, 0, 218, 198, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kButton, 0, 274, 198, 50, 14},
+};
+
+const ResourceDialogItem kSaveToLibraryExteriorItems[] = {
+    {"BUTTON", "Object Info", 1003, kGroupBox, 0, 6, 4, 318, 44},
+    {"STATIC", "Object Name:", 1000, kLabel, 0, 12, 17, 70, 8},
+    {"EDIT", "", 201, kEdit, 0, 84, 15, 232, 12},
+    {"STATIC", "Object Description:", 1001, kLabel, 0, 12, 32, 70, 8},
+    {"EDIT", "", 202, kEdit, 0, 84, 30, 232, 12},
+    {"BUTTON", "Object Category", 1004, kGroupBox, 0, 6, 52, 318, 46},
+    {"BUTTON", "Exterior Acces.", 60, kFirstAutoRadio, 0, 12, 64, 100, 10},
+    {"BUTTON", "Exterior Buildings", 61, kAutoRadio, 0, 12, 74, 100, 10},
+    {"BUTTON", "Exterior Furniture", 62, kAutoRadio, 0, 12, 84, 100, 10},
+    {"BUTTON", "Exterior Planters", 63, kAutoRadio, 0, 116, 64, 100, 10},
+    {"BUTTON", "Exterior Playground", 64, kAutoRadio, 0, 116, 74, 100, 10},
+    {"BUTTON", "Exterior Pools", 65, kAutoRadio, 0, 116, 84, 100, 10},
+    {"BUTTON", "Default Directory", 84, kAutoRadio, 0, 220, 64, 100, 10},
+    {"BUTTON", "Save", IDOK, kDefault, 0, 218, 104, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, kButton, 0, 274, 104, 50, 14},
+};
+
 #undef OK_CANCEL
 
 #define DIALOG(id, cx, cy, caption, items) \
@@ -280,6 +349,8 @@ const ResourceDialog kDialogs[] = {
     DIALOG(1029, 218, 68, "3D Text", kText3DItems),
     DIALOG(1031, 220, 172, "3D Text Depth", kTextDepthItems),
     DIALOG(1034, 168, 70, "Page Orientation", kPageOrientationItems),
+    DIALOG(30001, 330, 218, "Save to Object Library", kSaveToLibraryItems),
+    DIALOG(30002, 330, 124, "Save to Object Library", kSaveToLibraryExteriorItems),
     {MAKEINTRESOURCE(2001), kPrintProgressStyle, 0, 0, 0, 120, 30, "", "MS Sans Serif", 8, kPrintProgressItems, 1},
 };
 

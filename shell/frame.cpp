@@ -126,6 +126,76 @@ void LayoutFrameChildren(HWND frame, int width) {
     if (gReadoutBar) MoveWindow(gReadoutBar, -1, r.bottom - 39, width + 2, 22, TRUE);
     if (gStatusBarWnd) MoveWindow(gStatusBarWnd, 0, r.bottom - 17, width, 17, TRUE);
     LayOutFrameWorkArea(frame);
+    for (int32_t& offset : gCatalogueScroll) offset = 0;
+    if (gCatalogueKind == CatObjects)
+        FillSymbolBarObjects();
+    else
+        FillSymbolBarSwatches();
+}
+
+// The symbol bar's header and scroll strips, painted on the frame.
+void PaintSymbolBarParts(HWND frame) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(frame, &ps);
+    if (dc) {
+        DrawSymbolBarHeader(dc, gSwallowNextClick ? 2 : gHotWnd == frame && gPaintHot ? 1 : 0);
+        DrawSymbolBarUpArrow(dc, 0);
+        DrawSymbolBarDownArrow(dc, 0);
+    }
+    EndPaint(frame, &ps);
+}
+
+bool DesignHasSettings() { return gActiveDocument && gActiveDocument->settings; }
+
+void RedrawFrameHot(HWND frame, RECT rect) {
+    InflateRect(&rect, 1, 1);
+    gPaintHot = 1;
+    InvalidateRect(frame, &rect, TRUE);
+    UpdateWindow(frame);
+    gPaintHot = 0;
+}
+
+// The header is highlighted while the mouse is over it.
+void TrackHotHeader(HWND frame, LPARAM lParam) {
+    if (!DesignHasSettings()) return;
+    const POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const RECT header = SymbolBarHeaderHoverRect(frame);
+    if (!PtInRect(&header, p)) {
+        ClearHotButtons();
+        return;
+    }
+    if (gHotWnd == frame && EqualRect(&gHotRect, &header)) return;
+    HWND previous = gHotWnd;
+    RECT previousRect = gHotRect;
+    ClearHotButtons();
+    gHotWnd = frame;
+    gHotRect = header;
+    if (previous) {
+        InflateRect(&previousRect, 1, 1);
+        InvalidateRect(previous, &previousRect, TRUE);
+        UpdateWindow(previous);
+    }
+    RedrawFrameHot(frame, header);
+}
+
+// A press on a scroll strip scrolls while held; on the header it opens the menu.
+bool PressSymbolBarPart(HWND frame, LPARAM lParam) {
+    if (!DesignHasSettings()) return false;
+    const POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const RECT down = SymbolBarDownRect(frame), up = SymbolBarUpRect(frame), header = SymbolBarHeaderRect(frame);
+    const bool isDown = PtInRect(&down, p) != FALSE;
+    if (isDown || PtInRect(&up, p)) {
+        void (*draw)(HDC, int) = isDown ? DrawSymbolBarDownArrow : DrawSymbolBarUpArrow;
+        HDC dc = GetDC(frame);
+        draw(dc, 1);
+        if (gSymBarWnd) AutoScrollSymbolBar(isDown ? 1 : 0);
+        draw(dc, 0);
+        ReleaseDC(frame, dc);
+        return true;
+    }
+    if (!PtInRect(&header, p)) return false;
+    if (gSymBarWnd) ShowCatalogueMenu(frame);
+    return true;
 }
 
 void BroadcastClosing(UINT msg) {
@@ -260,6 +330,15 @@ LRESULT CALLBACK FrameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 GetCursorPos(&relay.pt);
                 SendMessage(gTooltipWnd, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relay));
             }
+            TrackHotHeader(hwnd, lParam);
+            break;
+        case WM_NCMOUSEMOVE: ClearHotButtons(); break;
+        case WM_PAINT:
+            if (!GetUpdateRect(hwnd, nullptr, FALSE)) break;
+            PaintSymbolBarParts(hwnd);
+            return 0;
+        case WM_LBUTTONDOWN:
+            if (PressSymbolBarPart(hwnd, lParam)) return 0;
             break;
         case WM_INITMENUPOPUP:
             ClearHotButtons();

@@ -171,8 +171,10 @@ void RunStyleMenu(HWND toolbar, const RECT* rect) {
 
 // The top view fitted to the width, then the camera-placement tool.
 void StartCameraTool() {
+    // The view command returns to the pointer: the tool before it is the one kept.
+    const uint16_t previous = gCurrentTool;
     SendToFrame(CmdViewTop);
-    if (gCurrentTool != 210) gPreviousTool = gCurrentTool;
+    if (previous != 210) gPreviousTool = previous;
     gCurrentTool = 210;
     if (gActiveDesignView && gCameraCursor)
         SetClassLong(gActiveDesignView, GCL_HCURSOR, reinterpret_cast<LONG_PTR>(gCameraCursor));

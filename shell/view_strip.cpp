@@ -1,14 +1,13 @@
 #include "shell/view_strip.h"
 
-#include "model/camera.h"
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/selection.h"
+#include "shell/design_view.h"
 #include "shell/keyboard.h"
 #include "shell/shell_state.h"
 #include "shell/status_bar.h"
 #include "shell/toolboxes.h"
-#include "shell/view_state.h"
 
 uint8_t gViewMenuOpen = 0;
 
@@ -45,22 +44,7 @@ void SendToFrame(UINT id) {
 void RunViewMenu(HWND strip) {
     gViewMenuOpen = 1;
     InvalidateRect(strip, nullptr, FALSE);
-    HMENU menu = CreatePopupMenu();
-    if (menu) {
-        const struct {
-            UINT id;
-            const char* text;
-        } items[] = {{5028, "Reset View"},     {0, nullptr},
-                     {5162, "Orthographic"},   {5155, "Perspective"},
-                     {0, nullptr},             {5149, "2D Top View"},
-                     {5150, "2D Bottom View"}, {5153, "2D Front View"},
-                     {5154, "2D Back View"},   {5151, "2D Left View"},
-                     {5152, "2D Right View"}};
-        for (const auto& item : items)
-            AppendMenu(menu, item.text ? MF_STRING : MF_SEPARATOR, item.id, item.text);
-        const uint16_t view = GetCurrentViewCommand();
-        if (view >= CmdViewTop && view <= CmdViewBack) CheckMenuItem(menu, view, MF_BYCOMMAND | MF_CHECKED);
-        CheckMenuItem(menu, gPerspectiveOn ? CmdViewPerspective : CmdViewOrthographic, MF_BYCOMMAND | MF_CHECKED);
+    if (HMENU menu = CreateViewOptionsMenu()) {
         POINT at = {74, -2};
         ClientToScreen(strip, &at);
         TrackPopupMenu(menu, TPM_BOTTOMALIGN, at.x, at.y, 0, gFrameWnd, nullptr);

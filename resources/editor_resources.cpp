@@ -299,5 +299,6 @@ void RegisterEditorResources() {
     PlatformRegisterResources(&tables);
     RegisterDialogTemplates();
     RegisterToolResources();
+    RegisterBarResources();
     RegisterDxfTemplates();
 }

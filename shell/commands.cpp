@@ -30,7 +30,6 @@
 #include "platform/help.h"
 #include "render3d/face_lists.h"
 #include "render3d/view_colors.h"
-#include "shell/child_windows.h"
 #include "shell/edit_commands.h"
 #include "shell/frame.h"
 #include "shell/shell_state.h"
@@ -356,25 +355,10 @@ void TakeIn(Intake kind) {
 }
 
 void PrintWireFrameCommand() {
-    const DesignSettings* settings = Settings();
-    if (!settings) return;
+    if (!Settings()) return;
     gPrintMode = 3000;
     Send(CmdStyleWireFrame);
-    // Over a rendered view the toolboxes step aside while the print runs.
-    const struct {
-        HWND window;
-        uint32_t bit;
-    } toolboxes[] = {{gSelectToolbox, 1}, {gDesignToolbox, 2}, {gViewingToolbox, 8}, {gArrangeToolbox, 32}};
-    const bool rendered = settings->viewMode == 2 && gRenderWindowEnabled;
-    if (rendered)
-        for (const auto& t : toolboxes)
-            if (t.window) ShowWindow(t.window, SW_HIDE);
     PrintWireFrame(gInstance, gFrame);
-    if (rendered) {
-        for (const auto& t : toolboxes)
-            if (t.window && (gToolboxVisibility & t.bit)) ShowWindow(t.window, SW_SHOW);
-        if (gActiveDocument && gActiveDocument->viewStripWnd) InvalidateRect(gActiveDocument->viewStripWnd, nullptr, TRUE);
-    }
     if (gActiveDesignView) {
         InvalidateRect(gActiveDesignView, nullptr, TRUE);
         UpdateWindow(gActiveDesignView);

@@ -79,11 +79,23 @@ bool IsSideView(uint16_t view) {
 }
 
 // The pixel as a snapped world point, rounded to whole units in x and z.
-void WorldXZ(int32_t x, int32_t y, int32_t* wx, int32_t* wz) {
+// Along the wall: in a side view the world point lies on the drawing plane,
+// so the wall's crossing with the screen's horizontal through it is taken.
+void PointerXZ(int32_t x, int32_t y, bool alongWall, uint16_t view, const PointRecord* start,
+               const PointRecord* end, int32_t* wx, int32_t* wz) {
     float p[3];
     ScreenToWorldPoint(x, y, &p[0], &p[1], &p[2], 1, nullptr, 1);
     *wx = Round16(p[0]);
     *wz = Round16(p[2]);
+    if (!alongWall || !IsSideView(view)) return;
+    const bool acrossZ = view == CmdViewLeft || view == CmdViewRight;
+    const float gx = float(*wx), gz = float(*wz);
+    float ix = 0.0f, iz = 0.0f;
+    IntersectLines(start->position[0], start->position[2], end->position[0], end->position[2],
+                   acrossZ ? gx - kGuideReach : gx, acrossZ ? gz : gz - kGuideReach,
+                   acrossZ ? gx + kGuideReach : gx, acrossZ ? gz : gz + kGuideReach, &ix, &iz);
+    *wx = Round16(ix);
+    *wz = Round16(iz);
 }
 
 }  // namespace
@@ -156,34 +168,23 @@ void TrackOpeningOnWall(ObjectRecord* opening, PointRecord* start, PointRecord* 
         offsetX = Round16(p[0]) - pressX;
         offsetY = Round16(p[1]) - pressY;
     }
-    const int32_t heldY = pressY + offsetY;
+    // Side views hold y and follow the wall (from the first position on, so
+    // that a click leaves the opening where it was).
+    const uint16_t viewCommand = GetCurrentViewCommand();
+    const bool heldY = grabbed && IsSideView(viewCommand);
+    const int32_t y = pressY + offsetY;
     int32_t x = 0, z = 0;
-    WorldXZ(pressX + offsetX, heldY, &x, &z);
-    LocateOpeningOnWall(start, end, width, unused, startLimit, endLimit, x, z, first, second, secondDragged,
-                        firstDragged);
+    PointerXZ(pressX + offsetX, y, grabbed, viewCommand, start, end, &x, &z);
     float shown[2][2] = {{first[0], first[1]}, {second[0], second[1]}};
+    LocateOpeningOnWall(start, end, width, unused, startLimit, endLimit, x, z, shown[0], shown[1], secondDragged,
+                        firstDragged);
     outline.Draw(shown[0], shown[1]);
 
-    const uint16_t viewCommand = GetCurrentViewCommand();
-    const bool acrossZ = viewCommand == CmdViewLeft || viewCommand == CmdViewRight;
     int32_t lastX = x, lastZ = z;
     while (IsMouseButtonDown()) {
         POINT cursor;
         GetWindowCursorPos(view, &cursor);
-        const int32_t py = grabbed && IsSideView(viewCommand) ? heldY : cursor.y + offsetY;
-        WorldXZ(cursor.x + offsetX, py, &x, &z);
-        if (grabbed && IsSideView(viewCommand)) {
-            // Where the wall crosses the screen's horizontal through the pointer.
-            const float gx0 = acrossZ ? float(x) - kGuideReach : float(x);
-            const float gz0 = acrossZ ? float(z) : float(z) - kGuideReach;
-            const float gx1 = acrossZ ? float(x) + kGuideReach : float(x);
-            const float gz1 = acrossZ ? float(z) : float(z) + kGuideReach;
-            float ix = 0.0f, iz = 0.0f;
-            IntersectLines(start->position[0], start->position[2], end->position[0], end->position[2], gx0, gz0,
-                           gx1, gz1, &ix, &iz);
-            x = Round16(ix);
-            z = Round16(iz);
-        }
+        PointerXZ(cursor.x + offsetX, heldY ? y : cursor.y + offsetY, grabbed, viewCommand, start, end, &x, &z);
         if (x != lastX || z != lastZ) {
             outline.Draw(shown[0], shown[1]);
             LocateOpeningOnWall(start, end, width, unused, startLimit, endLimit, x, z, shown[0], shown[1],

@@ -11,6 +11,7 @@
 #include "model/openings.h"
 #include "model/units.h"
 #include "model/walls.h"
+#include "platform/internal/testing.h"
 
 namespace {
 
@@ -24,10 +25,11 @@ protected:
         LookAt(PlaneFloor);
     }
 
-    // An unselected wall through the plan points at floor height.
-    ObjectRecord* Wall(std::vector<std::pair<float, float>> xz, float thickness = 6.0f, uint8_t closed = 0) {
+    // An unselected wall through the plan points at height y.
+    ObjectRecord* Wall(std::vector<std::pair<float, float>> xz, float thickness = 6.0f, uint8_t closed = 0,
+                       float y = 0.0f) {
         std::vector<Vec3> v;
-        for (auto [x, z] : xz) v.push_back({x, 0.0f, z});
+        for (auto [x, z] : xz) v.push_back({x, y, z});
         ObjectRecord* wall = MakePlainObject(ObjWall, closed, v, 0, Layer());
         wall->lineWidth = thickness;
         RebuildWallShapes(wall);
@@ -100,6 +102,11 @@ protected:
         while (PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
         }
     }
+    // Lets the cursor reach the input still queued.
+    static void DrainInput() {
+        POINT p;
+        while (PlatformHeadlessPendingInput()) GetCursorPos(&p);
+    }
     // Queues the drag, then runs the door drag on the hit record directly.
     void DragOpening(ObjectRecord* opening, PointRecord* jamb, const std::vector<POINT>& path) {
         gHitRecord = HitRecord{};
@@ -113,8 +120,10 @@ protected:
             gHitRecord.point = opening->firstPoint;
             gHitRecord.secondPoint = opening->firstPoint->next;
         }
+        DrainInput();
         QueueDrag(path);
         DragOpeningAlongWall(0, 0, EventDown);
+        DrainInput();
         DropMouseMessages();
     }
 };

@@ -200,14 +200,16 @@ void DrawDimension(HDC dc, ObjectRecord* object, uint32_t drawFlags, const DragR
     const auto* record = static_cast<const DimensionRecord*>(object->typeData);
     if (!record || object->pointCount < 4) return;
     ViewPoint v[4];
+    float model[4][3];
     const PointRecord* point = object->firstPoint;
-    for (ViewPoint& p : v) {
+    for (int i = 0; i < 4; ++i) {
         if (!point) return;
         PointRecord copy = *point;
         TransformDimensionPoint(&copy, drawFlags, block);
+        std::memcpy(model[i], copy.position, sizeof model[i]);
         float x = copy.position[0], y = copy.position[1], z = copy.position[2];
         ProjectModelPoint(&x, &y, &z);
-        p = {x, y};
+        v[i] = {x, y};
         point = point->next;
     }
     const ViewPoint a = v[0], b = v[1], c = v[2], d = v[3];
@@ -221,7 +223,7 @@ void DrawDimension(HDC dc, ObjectRecord* object, uint32_t drawFlags, const DragR
     if (!(record->styleFlags & kLineHidden)) Line(dc, c, b);
     DrawDimensionTerminator(dc, object, b.x, b.y, c.x, c.y, record->styleFlags);
     DrawDimensionTerminator(dc, object, c.x, c.y, b.x, b.y, record->styleFlags);
-    DrawDimensionText(dc, record, b.x, b.y, c.x, c.y);
+    DrawDimensionText(dc, record, model[1], model[2]);
 }
 
 void DrawDimensionTerminator(HDC dc, const ObjectRecord* object, float x, float y, float ox,
@@ -253,16 +255,14 @@ void DrawDimensionTerminator(HDC dc, const ObjectRecord* object, float x, float 
     }
 }
 
-void DrawDimensionText(HDC dc, const DimensionRecord* record, float bx, float by, float cx,
-                       float cy) {
+void DrawDimensionText(HDC dc, const DimensionRecord* record, const float b[3], const float c[3]) {
     const DesignSettings* settings = ActiveSettings();
-    if (!gActiveDesignView || !record || !settings || !dc || !record->label) return;
+    if (!gActiveDesignView || !record || !settings || !dc || !record->label || !b || !c) return;
     ObjectRecord* label = record->label;
     if (label->type != ObjDimensionLabel || !label->typeData) return;
     const auto* labelRecord = static_cast<const DimensionLabelRecord*>(label->typeData);
     const bool output = Redirected();
-    const float length = Distance2D(UnscaleByZoom(bx), UnscaleByZoom(by), UnscaleByZoom(cx),
-                                    UnscaleByZoom(cy));
+    const float length = Distance3D(b[0], b[1], b[2], c[0], c[1], c[2]);
     const double height = output ? double(labelRecord->font.lfHeight) * gOutputScaleX
                                  : double(ScaleByZoom(float(labelRecord->font.lfHeight)));
     HFONT font = LabelFont(labelRecord, height);

@@ -20,9 +20,10 @@ void TransformDimensionPoint(PointRecord* copy, uint32_t drawFlags, const DragRe
 // it outwards on a stub.
 void DrawDimensionTerminator(HDC dc, const ObjectRecord* object, float x, float y, float ox,
                              float oy, uint32_t styleFlags);
-// The measured length of the line (cx, cy)-(bx, by) at the record's label.
-void DrawDimensionText(HDC dc, const DimensionRecord* record, float bx, float by, float cx,
-                       float cy);
+// The measured length of the dimension line from c to b (model points as
+// drawn, before the camera) at the record's label. Measured in the model, so
+// that a rotated or perspective view reads the same length as the plan.
+void DrawDimensionText(HDC dc, const DimensionRecord* record, const float b[3], const float c[3]);
 
 // Boxes of view coordinates (top, left, bottom, right) on gOutputDC at the
 // output scales; only while drawing is redirected. Erase fills with the

@@ -143,6 +143,24 @@ TEST_F(Dimensions, OutputCirclesKeepTheirRadiusBeforeTheOutputScale) {
     }
 }
 
+// The length is measured between the model points, not on the screen.
+TEST_F(Dimensions, TurnedZoomedOrPerspectiveViewsReadTheModelLength) {
+    struct Case {
+        float tilt, turn, zoom;
+        uint8_t perspective;
+    };
+    for (const Case& c : {Case{0, 0, 0.5f, 0}, Case{20, 330, 1.0f, 0}, Case{20, 330, 2.0f, 1}, Case{0, 60, 1.0f, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.tilt << " " << c.turn << " " << c.zoom);
+        LookAt(PlaneFront, c.tilt, c.turn);
+        settings->zoom = c.zoom;
+        gPerspectiveOn = c.perspective;
+        const std::vector<std::string> texts = Record().Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0], "2'-6\"");
+    }
+    gPerspectiveOn = 0;
+}
+
 TEST_F(Dimensions, WithoutALabelNothingIsWritten) {
     auto* record = static_cast<DimensionRecord*>(dimension->typeData);
     ObjectRecord* label = record->label;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -382,6 +383,18 @@ TEST_F(Walls, DeletingASegmentFollowsTheTable) {
 
 TEST_F(Walls, ASplitWallKeepsTheOpeningsOfItsOwnSegments) {
     Build(4, false, {0, 2});
+    // Segments long enough for a door 20 wide in the middle, clear of the
+    // jamb margins, so that the rebuilt walls keep them.
+    for (PointRecord* p = wall->firstPoint; p; p = p->next)
+        for (float& v : p->position) v *= 100.0f;
+    for (ObjectRecord* door = wall->firstChild; door; door = door->next) {
+        auto* record = static_cast<OpeningRecord*>(door->typeData);
+        const float* a = record->startWallPoint->position;
+        const float* b = record->endWallPoint->position;
+        const float length = std::hypot(b[0] - a[0], b[2] - a[2]);
+        record->startDistance = record->endDistance = length / 2;
+        record->width = 20.0f;
+    }
     Select({1, 2});
     DeleteObject(wall);
     ObjectRecord* second = wall->next;

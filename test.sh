@@ -22,4 +22,5 @@ cmake -S . -B "$build" "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+CARVETTE_BACKEND=headless "$build"/tools/make_objects/make_objects data  # our library objects
 ctest --test-dir "$build" -j "$jobs" --output-on-failure --no-tests=error

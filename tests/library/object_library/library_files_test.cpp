@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exchange/library_files.h"
+#include "library/dialogs/dialog_driver.h"
 #include "library/object_library_dialog.h"
 #include "model/records.h"
 #include "render3d/scene_render.h"
@@ -147,6 +148,26 @@ TEST_F(LibraryFiles, UnwritableSiblingsAreReported) {
         EXPECT_TRUE(fs::is_regular_file(In(c.written)));
         EXPECT_TRUE(fs::is_regular_file(In(std::string(c.name) + ".ZOB")));
     }
+}
+
+// File > Save to Object Library: the dialog, then the design save dialog in
+// the category's folder, then the three files.
+TEST_F(LibraryFiles, TheCommandSavesIntoTheChosenCategory) {
+    const auto save = [] { return int(Command(10000)); };
+    RunScript(gFrameWnd, save, {Field(201, "My Table"), Field(202, "Oak"), Click(59), kEnter, Type("mytable"), kEnter});
+    EXPECT_EQ(Profile(In("mytable.zod"), "Description", "ObjectName"), "My Table");
+    EXPECT_EQ(Profile(In("mytable.zod"), "Description", "ObjectDescription"), "Oak");
+    EXPECT_EQ(fs::file_size(In("mytable.zpv")), 7654u);
+    EXPECT_GT(fs::file_size(In("mytable.ZOB")), 0u);
+    ASSERT_NE(gActiveDocument->filePath, nullptr);
+    EXPECT_EQ(std::string(gActiveDocument->filePath), In("mytable.ZOB"));
+
+    // Cancelled in either dialog, nothing is written.
+    RunScript(gFrameWnd, save, {Field(201, "Other"), kEscape});
+    RunScript(gFrameWnd, save, {Click(59), kEnter, Type("other"), kEscape});
+    EXPECT_FALSE(fs::exists(In("other.ZOB")));
+    EXPECT_FALSE(fs::exists(In("other.zod")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
 }
 
 }  // namespace

@@ -1,0 +1,255 @@
+#include "editing/roof_tools.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "editing/creation_tools.h"
+#include "editing/drag_protocol.h"
+#include "editing/drag_rects.h"
+#include "editing/pointer.h"
+#include "editing/segments.h"
+#include "editing/shape_tools.h"
+#include "editing/unwired_tools.h"
+#include "editing/wire_frame.h"
+#include "model/camera.h"
+#include "model/document.h"
+#include "model/geometry.h"
+#include "model/globals.h"
+#include "model/shapes.h"
+#include "model/units.h"
+#include "model/window_wrappers.h"
+
+namespace {
+
+// A floor polygon lies this far below the clicked height (y grows down).
+constexpr float kFloorDrop = 2.0f;
+// A click this near (pixels) the start closes the polygon.
+constexpr float kClosingPixels = 10.0f;
+constexpr uint16_t kFloorGrey = 0xC0C0;
+
+DesignSettings* Settings() { return gActiveDocument ? gActiveDocument->settings : nullptr; }
+LayerRecord* CurrentLayer() { return gActiveDocument ? gActiveDocument->currentLayer : nullptr; }
+
+void Segment(HDC dc, float x1, float y1, float z1, float x2, float y2, float z2) {
+    const float a[3] = {x1, y1, z1}, b[3] = {x2, y2, z2};
+    DrawModelSegment(dc, a, b);
+}
+
+void RoofPreview(const float a[3], float x, float z) {
+    ViewDC viewDC;
+    HDC dc = viewDC.dc();
+    if (!dc) return;
+    const float y = a[1];
+    Segment(dc, a[0], y, a[2], a[0], y, z);
+    Segment(dc, a[0], y, z, x, y, z);
+    Segment(dc, x, y, z, x, y, a[2]);
+    Segment(dc, x, y, a[2], a[0], y, a[2]);
+    const float midX = (a[0] + x) / 2.0f, midZ = (a[2] + z) / 2.0f;
+    if (x <= a[0]) Segment(dc, a[0], y, midZ, x, y, midZ);
+    else Segment(dc, midX, y, a[2], midX, y, z);
+}
+
+void CreateRoof(const DesignSettings* settings, LayerRecord* layer, const float a[3]) {
+    const float h = DisplayToModel(layer->height, settings, 0);
+    const float slope = settings->floorThickness / 12.0f;
+    const float lx = gDragEndPoint[0], lz = gDragEndPoint[2];
+    const float eaves = a[1] - h - 1.0f;
+    const float midX = (a[0] + lx) / 2.0f, midZ = (a[2] + lz) / 2.0f;
+    OutlineArrays arrays(3);
+    if (!arrays.ok()) return;
+    float* p = arrays.positions();
+    float* q = arrays.second();
+    if (lx <= a[0]) {
+        const float ridge = a[1] - h - std::fabs(lz - a[2]) * slope;
+        const float profile[9] = {lx, ridge, midZ, lx, eaves, a[2], lx, eaves, lz};
+        std::memcpy(p, profile, sizeof profile);
+        std::memcpy(q, profile, sizeof profile);
+        for (int i = 0; i < 3; ++i) q[3 * i] = a[0];
+    } else {
+        const float ridge = a[1] - h - std::fabs(lx - a[0]) * slope;
+        const float profile[9] = {midX, ridge, lz, a[0], eaves, lz, lx, eaves, lz};
+        std::memcpy(p, profile, sizeof profile);
+        std::memcpy(q, profile, sizeof profile);
+        for (int i = 0; i < 3; ++i) q[3 * i + 2] = a[2];
+    }
+    ObjectRecord* roof =
+        CreateCurveShape(p, q, arrays.in(), arrays.out(), arrays.secondIn(), arrays.secondOut(), 3, layer, 1);
+    if (!roof) return;
+    roof->type = ObjFloor;
+    roof->closed = 1;
+    std::memcpy(roof->colourA, settings->carried314, sizeof roof->colourA);
+    RegisterNewToolObject(roof);
+}
+
+// The corners clicked so far and the rubber segment to the pointer.
+struct PolygonRun {
+    ObjectRecord* outline;
+    float last[3];    // the last corner
+    float before[3];  // the corner before it
+    float rubber[3];  // where the rubber segment ends
+    DWORD lastAdded;  // time of the press that added the last corner
+};
+
+void ConstrainToLast(const PlaneAxes& axes, const float last[3], float p[3]) {
+    const float du = std::fabs(p[axes.first] - last[axes.first]);
+    const float dv = std::fabs(p[axes.second] - last[axes.second]);
+    if (du <= dv) p[axes.first] = last[axes.first];
+    else p[axes.second] = last[axes.second];
+}
+
+void Rubber(HDC dc, const float* a, const float* b) { Draw3DLine(dc, a[0], a[1], a[2], b[0], b[1], b[2], 0); }
+
+// The closing segment painted out in white; its area is repainted.
+void PaintOut(HWND view, HDC dc, const float* a, const float* b) {
+    if (!dc) return;
+    const int mode = SetROP2(dc, R2_COPYPEN);
+    SelectObject(dc, GetStockObject(WHITE_PEN));
+    Rubber(dc, a, b);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    SetROP2(dc, mode);
+    if (!view) return;
+    float x1 = a[0], y1 = a[1], z1 = a[2], x2 = b[0], y2 = b[1], z2 = b[2];
+    ProjectSegment(&x1, &y1, &z1, &x2, &y2, &z2, gPerspectiveOn);
+    POINT ends[2] = {{RoundPixel(x1), RoundPixel(y1)}, {RoundPixel(x2), RoundPixel(y2)}};
+    LPtoDP(dc, ends, 2);
+    RECT r;
+    MakeRectFromPoints(ends[0].x, ends[0].y, ends[1].x, ends[1].y, &r);
+    InflateRect(&r, 2, 2);
+    InvalidateRect(view, &r, TRUE);
+}
+
+// Runs the clicks; the finished (closed) outline, or null when stage 1 failed.
+ObjectRecord* ClickCorners(DesignSettings* settings, LayerRecord* layer, int32_t startX, int32_t startY) {
+    const PlaneAxes axes = AxesOf(settings->drawingPlane);
+    PolygonRun run{};
+    std::memcpy(run.last, gDragEndPoint, sizeof run.last);
+    std::memcpy(run.before, run.last, sizeof run.before);
+    std::memcpy(run.rubber, run.last, sizeof run.rubber);
+    run.lastAdded = GetTickCount();
+    run.outline = BuildPolylineIncrementally(nullptr, run.last[0], run.last[1], run.last[2], layer, 1, 1);
+    if (!run.outline) return nullptr;
+    const uint32_t doubleClick = ReadDoubleClickSpeed();
+    ViewDC viewDC;
+    HDC dc = viewDC.dc();
+    HWND view = viewDC.view();
+    POINT seen = {startX, startY};
+    bool fresh = true;
+    for (;;) {
+        MSG msg;
+        if (!PollUserInterrupt(&msg)) {
+            POINT cursor;
+            GetViewCursorPos(&cursor);
+            if (!fresh && cursor.x == seen.x && cursor.y == seen.y && !IsConstrainActive()) {
+                IdleWait();
+                continue;
+            }
+            SyncShiftFlag();
+            float p[3];
+            ScreenToWorldPoint(cursor.x, cursor.y, &p[0], &p[1], &p[2], 1, nullptr, 1);
+            ClampToViewLimits(run.last, p);
+            if (gKeyFlags & MK_SHIFT) ConstrainToLast(axes, run.last, p);
+            Rubber(dc, run.last, run.rubber);
+            UpdateDragReadouts(run.last[0], p[0], run.last[1], p[1], 128);
+            if (view && dc) AutoScrollTo(view, dc, cursor);
+            Rubber(dc, run.last, p);
+            std::memcpy(run.rubber, p, sizeof run.rubber);
+            seen = cursor;
+            fresh = false;
+            continue;
+        }
+        if (msg.message != WM_LBUTTONDOWN && msg.message != WM_LBUTTONDBLCLK) continue;
+        const bool quick = msg.time - run.lastAdded <= doubleClick;
+        POINT cursor;
+        GetViewCursorPos(&cursor);
+        const bool closes = Distance2D(float(startX), float(startY), float(cursor.x), float(cursor.y)) < kClosingPixels;
+        const bool moved = std::memcmp(run.rubber, run.last, sizeof run.last) != 0;
+        if (closes || quick) {
+            ObjectRecord* o = run.outline;
+            if (closes) {
+                // The click near the start is the first corner again.
+                if (moved) PaintOut(view, dc, run.last, run.rubber);
+            } else if (moved) {
+                Rubber(dc, run.last, run.rubber);
+            }
+            o->type = ObjPolygon;
+            o->closed = 1;
+            BuildPolylineIncrementally(o, run.rubber[0], run.rubber[1], run.rubber[2], layer, 3, 1);
+            return o;
+        }
+        if (!moved) continue;
+        std::memcpy(run.before, run.last, sizeof run.before);
+        std::memcpy(run.last, run.rubber, sizeof run.last);
+        run.lastAdded = msg.time;
+        BuildPolylineIncrementally(run.outline, run.last[0], run.last[1], run.last[2], layer, 2, 1);
+        fresh = true;
+        if (!dc || !view) continue;
+        RECT client;
+        GetClientRect(view, &client);
+        DPtoLP(dc, reinterpret_cast<POINT*>(&client), 2);
+        DrawObject(dc, run.outline, &client, DrawAll, nullptr);
+    }
+}
+
+// The floor polygon from the clicked outline, which goes when it is made or
+// has too few corners.
+void MakeFloorPolygon(ObjectRecord* outline, LayerRecord* layer) {
+    uint32_t n = 0;
+    for (const PointRecord* p = outline->firstPoint; p; p = p->next) ++n;
+    if (n < 3) {
+        InvalidateObjectBox(outline, 3);
+        FreeObject(outline);
+        return;
+    }
+    OutlineArrays arrays(n);
+    if (!arrays.ok()) return;
+    uint32_t i = 0;
+    for (const PointRecord* p = outline->firstPoint; p; p = p->next, ++i) {
+        std::memcpy(arrays.positions() + 3 * i, p->position, 3 * sizeof(float));
+        arrays.positions()[3 * i + 1] += kFloorDrop;
+        std::memcpy(arrays.in() + 3 * i, p->inTangent, 3 * sizeof(float));
+        std::memcpy(arrays.out() + 3 * i, p->outTangent, 3 * sizeof(float));
+    }
+    ObjectRecord* polygon =
+        CreatePolygonShape(arrays.positions(), nullptr, arrays.in(), arrays.out(), nullptr, nullptr, int32_t(n), layer, 1);
+    if (!polygon) return;
+    for (uint16_t& c : polygon->colourA) c = kFloorGrey;
+    InvalidateObjectBox(outline, 3);
+    FreeObject(outline);
+    RegisterNewToolObject(polygon);
+}
+
+// Input of the double-click time after the finish is taken from the queue.
+void SwallowInputAfter(DWORD finished) {
+    const uint32_t time = ReadDoubleClickSpeed();
+    MSG msg;
+    while (GetTickCount() - finished <= time) {
+        PollUserInterrupt(&msg);
+        Sleep(1);
+    }
+}
+
+}  // namespace
+
+void TrackGableRoofTool(int32_t, int32_t, float wx, float, float wz, int16_t event) {
+    if (gUnwiredToolEntered) gUnwiredToolEntered("TrackGableRoofTool");
+    const DesignSettings* settings = Settings();
+    LayerRecord* layer = CurrentLayer();
+    if (!settings || !layer) return;
+    float a[3];
+    AnchorPoint(a);
+    RoofPreview(a, wx, wz);
+    if (event != EventUp) return;
+    if (!SameWholeUnits(a, gDragEndPoint)) CreateRoof(settings, layer, a);
+    EndToolCapture();
+}
+
+void TrackClosedPolygonTool(int32_t x, int32_t y, float, float, float, int16_t event) {
+    if (gUnwiredToolEntered) gUnwiredToolEntered("TrackClosedPolygonTool");
+    if (event != EventUp) return;
+    DesignSettings* settings = Settings();
+    LayerRecord* layer = CurrentLayer();
+    if (!settings || !layer) return;
+    if (ObjectRecord* outline = ClickCorners(settings, layer, x, y)) MakeFloorPolygon(outline, layer);
+    SwallowInputAfter(GetTickCount());
+    EndToolCapture();
+}

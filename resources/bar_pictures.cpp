@@ -80,21 +80,32 @@ void PointHandles(Picture& p) {
     for (int xy : {7 * 100 + 11, 10 * 100 + 3, 18 * 100 + 5, 16 * 100 + 11})
         p.Fill(xy / 100 - 1, xy % 100 - 1, xy / 100 + 1, xy % 100 + 1, kBlack);
 }
-void WireCube(Picture& p) {
-    p.Box(7, 5, 15, 12, kBlack);
-    p.Box(10, 2, 18, 9, kBlack);
-    p.Line(7, 5, 10, 2, kBlack);
-    p.Line(15, 5, 18, 2, kBlack);
-    p.Line(15, 12, 18, 9, kBlack);
-    p.Line(7, 12, 10, 9, kBlack);
+// A box seen from the front and a little above and to the right: its front
+// face from (x0, y0) to (x1, y1), its back face d further up and right.
+enum class CubeLook { Wire, Solid, SeeThrough };
+void Cube(Picture& p, int x0, int y0, int x1, int y1, int d, CubeLook look) {
+    if (look == CubeLook::Solid) {
+        p.Fill(x0, y0, x1, y1, 0x2060C0);
+        p.Fill(x1 + 1, y0 - d + 1, x1 + d - 1, y1 - 2, 0x103060);
+    }
+    p.Box(x0, y0, x1, y1, kBlack);
+    p.Polyline({x0, y0, x0 + d, y0 - d, x1 + d, y0 - d, x1 + d, y1 - d, x1, y1}, false, kBlack);
+    p.Line(x1, y0, x1 + d, y0 - d, kBlack);
+    switch (look) {
+        case CubeLook::Wire:  // the hidden edges drawn like the others
+            p.Polyline({x0 + d, y0 - d, x0 + d, y1 - d, x1 + d, y1 - d}, false, kBlack);
+            p.Line(x0, y1, x0 + d, y1 - d, kBlack);
+            break;
+        case CubeLook::SeeThrough:  // the hidden edges dotted
+            for (int y = y0 - d; y <= y1 - d; y += 2) p.Dot(x0 + d, y, kShadow);
+            for (int x = x0 + d; x <= x1 + d; x += 2) p.Dot(x, y1 - d, kShadow);
+            p.Line(x0, y1, x0 + d, y1 - d, kShadow);
+            break;
+        case CubeLook::Solid: break;
+    }
 }
-void SolidCube(Picture& p) {
-    p.Fill(7, 5, 15, 12, 0x2060C0);
-    p.Polyline({7, 5, 10, 2, 18, 2, 15, 5}, true, kBlack);
-    p.Fill(16, 3, 17, 10, 0x103060);
-    p.Box(7, 5, 15, 12, kBlack);
-    p.Polyline({15, 5, 18, 2, 18, 9, 15, 12}, false, kBlack);
-}
+void WireCube(Picture& p) { Cube(p, 7, 5, 15, 12, 3, CubeLook::Wire); }
+void SolidCube(Picture& p) { Cube(p, 7, 5, 15, 12, 3, CubeLook::Solid); }
 void ViewMenu(Picture& p) {
     p.Box(5, 4, 14, 10, kBlack);
     p.Fill(8, 6, 11, 8, kShadow);
@@ -104,20 +115,8 @@ void ViewMenu(Picture& p) {
 // The toolbar's buttons (hit sized, 29 high).
 void ThreeD(Picture& p) { Text(p, 7, 11, "3D", kBlack); }
 void TwoD(Picture& p) { Text(p, 7, 11, "2D", kBlack); }
-void SeeThrough(Picture& p) {
-    p.Box(9, 10, 20, 21, kBlack);
-    p.Polyline({9, 10, 13, 6, 24, 6, 24, 17, 20, 21}, false, kBlack);
-    p.Line(20, 10, 24, 6, kBlack);
-    for (int i = 0; i < 11; i += 2) p.Dot(13, 6 + i, kShadow), p.Dot(13 + i, 17, kShadow);
-    p.Line(9, 21, 13, 17, kShadow);
-}
-void SolidBox(Picture& p) {
-    p.Fill(9, 10, 20, 21, 0x2060C0);
-    p.Polyline({9, 10, 13, 6, 24, 6, 20, 10}, true, kBlack);
-    p.Fill(21, 8, 23, 17, 0x103060);
-    p.Box(9, 10, 20, 21, kBlack);
-    p.Polyline({20, 10, 24, 6, 24, 17, 20, 21}, false, kBlack);
-}
+void SeeThrough(Picture& p) { Cube(p, 9, 10, 20, 21, 4, CubeLook::SeeThrough); }
+void SolidBox(Picture& p) { Cube(p, 9, 10, 20, 21, 4, CubeLook::Solid); }
 void FinalQuality(Picture& p) {
     for (int r = 8; r >= 1; --r) {
         const uint32_t shade = r > 6 ? 0x2040A0 : r > 3 ? 0x4070D0 : 0xA0C0F0;

@@ -15,6 +15,7 @@
 #include "library/symbol_bar.h"
 #include "model/document.h"
 #include "model/texture_names.h"
+#include "shell/shell_state.h"
 #include "platform/win32.h"
 #include "views_design.h"
 

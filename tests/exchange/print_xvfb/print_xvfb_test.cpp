@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -30,13 +32,14 @@ std::string SourceDir() {
     return file.substr(0, file.rfind("/tests/exchange/"));
 }
 
-// A brick-textured box on the floor, in the textured style and the rendered view mode.
-bool WriteBoxDesign(const std::string& path) {
-    DocumentContext document = {};
-    DesignSettings* settings = NewDesignSettings();
+// A brick-textured box on the floor, in the textured style and the rendered
+// view mode, written by the model into folder/Box.ZOB.
+bool WriteBoxDesign(const std::string& folder) {
+    std::unique_ptr<DesignSettings, void (*)(void*)> settings(NewDesignSettings(), std::free);
     LayerRecord* layer = CreateLayer("Untitled", 1, 1, nullptr);
     if (!settings || !layer) return false;
-    document.settings = settings;
+    DocumentContext document = {};
+    document.settings = settings.get();
     document.firstLayer = document.currentLayer = layer;
     gActiveDocument = &document;
     const float floorRow[12] = {-150, 0, -80, 50, 0, -80, 50, 0, 60, -150, 0, 60};
@@ -44,30 +47,29 @@ bool WriteBoxDesign(const std::string& path) {
     for (int i = 0; i < 12; ++i) topRow[i] = i % 3 == 1 ? -120.0f : floorRow[i];
     const float zero[18] = {};
     ObjectRecord* box = CreatePolygonShape(floorRow, topRow, zero, zero, zero, zero, 4, layer, 1);
-    bool ok = box != nullptr;
-    if (ok) {
-        for (PointRecord* p = box->firstPoint; p; p = p->next) {
-            p->capTexture = p->sideTexture = 850;
-            p->selected = 0;
-        }
-        settings->renderStyle = StyleTextured;
-        settings->viewMode = 2;
-        ok = WriteDesignFile(path.c_str());
+    for (PointRecord* p = box ? box->firstPoint : nullptr; p; p = p->next) {
+        p->capTexture = p->sideTexture = 850;
+        p->selected = 0;
     }
+    settings->renderStyle = StyleTextured;
+    settings->viewMode = 2;
+    const bool written = box && WriteDesignFile((folder + "/Box.ZOB").c_str());
     gActiveDocument = nullptr;
     FreeLayerObjects(layer);
     std::free(layer);
-    std::free(settings);
-    return ok;
+    return written;
 }
 
-std::string MakeFolder() {
+// A scratch working folder: the settings file and splash of data/, its textures linked.
+std::string MakeWorkingFolder() {
     char pattern[] = "/tmp/carvette-print-xvfb-XXXXXX";
     if (!mkdtemp(pattern)) return "";
-    const std::string folder = pattern, data = SourceDir() + "/data";
-    const std::string copy = "cp '" + data + "/Z!PREFS.INI' '" + data + "/Z!MD.ZSI' " + folder + " && ln -s '" +
-                             data + "/TEXTURES' " + folder + "/TEXTURES";
-    return std::system(copy.c_str()) == 0 ? folder : "";
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(SourceDir()) / "data", folder = pattern;
+    std::error_code error;
+    for (const char* name : {"Z!PREFS.INI", "Z!MD.ZSI"}) fs::copy_file(data / name, folder / name, error);
+    if (!error) fs::create_directory_symlink(data / "TEXTURES", folder / "TEXTURES", error);
+    return error ? "" : folder.string();
 }
 
 // Waits up to 30 s for a PDF of that title to be complete.
@@ -103,9 +105,9 @@ TEST(PrintOnX, RenderedPrintThroughPapyrelAndWireFramePrintToScale) {
     REQUIRE_FILE("/usr/bin/Xvfb", "xvfb");
     REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
     REQUIRE_PROGRAM("pdfinfo", "poppler-utils");
-    const std::string folder = MakeFolder();
+    const std::string folder = MakeWorkingFolder();
     ASSERT_FALSE(folder.empty());
-    ASSERT_TRUE(WriteBoxDesign(folder + "/Box.ZOB"));
+    ASSERT_TRUE(WriteBoxDesign(folder));
 
     xsession::Session s;
     ASSERT_TRUE(s.Begin(binary, {"Box.ZOBI"}, folder)) << "Xvfb or Moldrix did not start";

@@ -32,15 +32,6 @@ int16_t Round16(float v) { return TruncateTo16(v + 0.5f); }
 
 float PlanDistance(const PointRecord* a, float x, float z) { return Distance2D(a->position[0], a->position[2], x, z); }
 
-// The (x, z) at distance d from start towards end; start itself on a
-// segment of no length.
-void Along(const PointRecord* start, const PointRecord* end, float d, float out[2]) {
-    const double length = Distance2D(start->position[0], start->position[2], end->position[0], end->position[2]);
-    const double f = length > 0.0 ? d / length : 0.0;
-    out[0] = static_cast<float>(start->position[0] + f * (static_cast<double>(end->position[0]) - start->position[0]));
-    out[1] = static_cast<float>(start->position[2] + f * (static_cast<double>(end->position[2]) - start->position[2]));
-}
-
 // The inverting outline: the band between the jambs (hollow for a window)
 // and a dotted line up each jamb to the layer's height.
 struct Outline {
@@ -122,7 +113,7 @@ void LocateOpeningOnWall(const PointRecord* start, const PointRecord* end, float
             const float fixed = PlanDistance(start, second[0], second[1]);
             if (fixed - t < kMinimumWidth) t = fixed - kMinimumWidth;
         }
-        Along(start, end, t, first);
+        PointAlongSegment(start, end, t, first);
     }
     if (!firstDragged) {
         float t = e;
@@ -131,7 +122,7 @@ void LocateOpeningOnWall(const PointRecord* start, const PointRecord* end, float
             const float fixed = PlanDistance(start, first[0], first[1]);
             if (t - fixed < kMinimumWidth) t = fixed + kMinimumWidth;
         }
-        Along(start, end, t, second);
+        PointAlongSegment(start, end, t, second);
     }
 }
 
@@ -162,7 +153,7 @@ void TrackOpeningOnWall(ObjectRecord* opening, PointRecord* start, PointRecord* 
         if (secondDragged) d += *width / 2.0f;
         else if (firstDragged) d -= *width / 2.0f;
         float at[2];
-        Along(start, end, d, at);
+        PointAlongSegment(start, end, d, at);
         float p[3] = {at[0], y0, at[1]};
         ProjectModelPoint(&p[0], &p[1], &p[2]);
         offsetX = Round16(p[0]) - pressX;

@@ -198,14 +198,6 @@ float PlanDistance(const PointRecord* a, const PointRecord* b) {
     return Distance2D(a->position[0], a->position[2], b->position[0], b->position[2]);
 }
 
-// The (x, z) at distance d from a towards b; a itself when they coincide.
-void PointAlongSegment(const PointRecord* a, const PointRecord* b, float d, float out[2]) {
-    const double length = PlanDistance(a, b);
-    const double f = length > 0.0 ? d / length : 0.0;
-    out[0] = static_cast<float>(a->position[0] + f * (static_cast<double>(b->position[0]) - a->position[0]));
-    out[1] = static_cast<float>(a->position[2] + f * (static_cast<double>(b->position[2]) - a->position[2]));
-}
-
 bool IsPointOf(const ObjectRecord* object, const PointRecord* point) {
     for (const PointRecord* p = object->firstPoint; p; p = p->next) {
         if (p == point) return true;
@@ -406,6 +398,13 @@ void BuildDoorSwing(ObjectRecord* door, OpeningRecord* record) {
     ComputeSurfaceWinding(leaf, 1);
     ComputeObjectBounds(leaf);
     AppendPart(record, leaf);
+}
+
+void PointAlongSegment(const PointRecord* a, const PointRecord* b, float d, float out[2]) {
+    const double length = PlanDistance(a, b);
+    const double f = length > 0.0 ? d / length : 0.0;
+    out[0] = static_cast<float>(a->position[0] + f * (static_cast<double>(b->position[0]) - a->position[0]));
+    out[1] = static_cast<float>(a->position[2] + f * (static_cast<double>(b->position[2]) - a->position[2]));
 }
 
 float GetWallUsableLength(int32_t, int32_t, const PointRecord* start, const PointRecord* end,

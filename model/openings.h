@@ -46,6 +46,9 @@ void FreeOpeningPartsInTree(ObjectRecord* object);
 // Frees a door or window with its generated parts.
 void FreeOpening(ObjectRecord* opening);
 
+// The plan point (x, z) at distance d from a towards b; a itself when they
+// coincide.
+void PointAlongSegment(const PointRecord* a, const PointRecord* b, float d, float out[2]);
 // L - 24 for the plan distance L from start to end; the jamb margins 12 and
 // L - 12 go to the limits. 0, limits untouched, when an argument is missing.
 // x and y are not used (callers pass a cursor position or zeros).

@@ -259,13 +259,15 @@ constexpr DWORD kPrintProgressStyle = WS_POPUP | WS_BORDER | WS_SYSMENU | DS_MOD
 // category folder it is saved in; 30002 offers the exterior ones only.
 constexpr DWORD kFirstAutoRadio = BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP;
 constexpr DWORD kAutoRadio = BS_AUTORADIOBUTTON;
+#define LIBRARY_OBJECT_INFO                                                  \
+    {"BUTTON", "Object Info", 1003, kGroupBox, 0, 6, 4, 318, 44},            \
+    {"STATIC", "Object Name:", 1000, kLabel, 0, 12, 17, 70, 8},              \
+    {"EDIT", "", 201, kEdit, 0, 84, 15, 232, 12},                            \
+    {"STATIC", "Object Description:", 1001, kLabel, 0, 12, 32, 70, 8},       \
+    {"EDIT", "", 202, kEdit, 0, 84, 30, 232, 12}
 
 const ResourceDialogItem kSaveToLibraryItems[] = {
-    {"BUTTON", "Object Info", 1003, kGroupBox, 0, 6, 4, 318, 44},
-    {"STATIC", "Object Name:", 1000, kLabel, 0, 12, 17, 70, 8},
-    {"EDIT", "", 201, kEdit, 0, 84, 15, 232, 12},
-    {"STATIC", "Object Description:", 1001, kLabel, 0, 12, 32, 70, 8},
-    {"EDIT", "", 202, kEdit, 0, 84, 30, 232, 12},
+    LIBRARY_OBJECT_INFO,
     {"BUTTON", "Object Category", 1004, kGroupBox, 0, 6, 52, 318, 140},
     {"BUTTON", "Bath Fixtures", 50, kFirstAutoRadio, 0, 12, 64, 100, 10},
     {"BUTTON", "Bath Furniture", 51, kAutoRadio, 0, 12, 74, 100, 10},
@@ -307,11 +309,7 @@ const ResourceDialogItem kSaveToLibraryItems[] = {
 };
 
 const ResourceDialogItem kSaveToLibraryExteriorItems[] = {
-    {"BUTTON", "Object Info", 1003, kGroupBox, 0, 6, 4, 318, 44},
-    {"STATIC", "Object Name:", 1000, kLabel, 0, 12, 17, 70, 8},
-    {"EDIT", "", 201, kEdit, 0, 84, 15, 232, 12},
-    {"STATIC", "Object Description:", 1001, kLabel, 0, 12, 32, 70, 8},
-    {"EDIT", "", 202, kEdit, 0, 84, 30, 232, 12},
+    LIBRARY_OBJECT_INFO,
     {"BUTTON", "Object Category", 1004, kGroupBox, 0, 6, 52, 318, 46},
     {"BUTTON", "Exterior Acces.", 60, kFirstAutoRadio, 0, 12, 64, 100, 10},
     {"BUTTON", "Exterior Buildings", 61, kAutoRadio, 0, 12, 74, 100, 10},
@@ -323,6 +321,8 @@ const ResourceDialogItem kSaveToLibraryExteriorItems[] = {
     {"BUTTON", "Save", IDOK, kDefault, 0, 218, 104, 50, 14},
     {"BUTTON", "Cancel", IDCANCEL, kButton, 0, 274, 104, 50, 14},
 };
+
+#undef LIBRARY_OBJECT_INFO
 
 #undef OK_CANCEL
 

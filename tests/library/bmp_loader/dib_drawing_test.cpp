@@ -182,6 +182,7 @@ TEST_F(DibDrawing, DrawsEveryDepthAndLayoutItTakes) {
         DrawDibFile(nullptr, canvas.dc(), Write("a.bmp", file).c_str());
         EXPECT_EQ(canvas.Pixels(), Expected(p, true));
         EXPECT_EQ(gDibMemory, nullptr);
+        EXPECT_EQ(gDibPalette != nullptr, p.bits <= 8) << "only indexed bitmaps make a palette";
         ResetDibPalette();
     }
 }

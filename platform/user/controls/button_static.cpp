@@ -106,7 +106,7 @@ void PaintButton(HWND hwnd, HDC hdc) {
             }
         }
     } else if (t == BS_GROUPBOX) {
-        FillRect(hdc, &rc, bg);
+        // Transparent inside: the controls it frames lie beneath it.
         RECT frame{rc.left, rc.top + tm.tmHeight / 2, rc.right, rc.bottom};
         DrawEdge(hdc, &frame, EDGE_ETCHED, BF_RECT);
         if (!text.empty()) {

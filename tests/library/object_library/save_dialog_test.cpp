@@ -4,8 +4,10 @@
 #include <string>
 
 #include "library/dialogs/dialog_fixture.h"
+#include "library/dialog_support.h"
 #include "library/object_library_dialog.h"
 #include "model/texture_names.h"
+#include "platform/internal/testing.h"
 #include "platform/internal/wm.h"
 #include "platform/resource_format.h"
 
@@ -136,6 +138,26 @@ TEST_F(SaveToLibraryDialog, AFolderTooLongIsRefusedWithABox) {
     ASSERT_EQ(gDriver.snaps.size(), 1u);
     EXPECT_NE(BoxText(gDriver.snaps[0]).find("too long"), std::string::npos);
     EXPECT_STREQ(gLibraryFolder, "previous\\");
+}
+
+// The group boxes paint over nothing they frame: the name field shows white.
+TEST_F(SaveToLibraryDialog, FieldsShowInsideTheirGroupBoxes) {
+    uint32_t field = 0, face = 0;
+    RunScript(
+        owner, [] { return ShowSaveToObjectLibraryDialog(ActiveDialogSettings()); }, {Field(201, ""), Snap(), kEscape},
+        [&] {
+            HWND dialog = gDriver.dialog;
+            RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            RECT edit, box;
+            GetWindowRect(GetDlgItem(dialog, 201), &edit);
+            GetWindowRect(GetDlgItem(dialog, 1003), &box);
+            const PlatformSurface* screen = PlatformComposeScreen();
+            auto at = [&](int x, int y) { return screen->pixels[size_t(y) * size_t(screen->width) + size_t(x)] & 0xFFFFFF; };
+            field = at((edit.left + edit.right) / 2, (edit.top + edit.bottom) / 2);
+            face = at(box.left + 3, box.bottom - 4);
+        });
+    EXPECT_EQ(field, 0xFFFFFFu);
+    EXPECT_NE(face, 0xFFFFFFu);
 }
 
 TEST_F(SaveToLibraryDialog, NothingOpensWithoutSettings) {

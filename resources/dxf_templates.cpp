@@ -1,13 +1,18 @@
 // The DXF writer's fixed text: the header up to the opening of the ENTITIES
 // section ("hdrs" 1) and the trailer that closes it ("tlrs" 1). Group codes
 // stand right-aligned in three characters; integer values in five, and the
-// first float values carry one leading blank, which brings the header to
+// first 24 float values carry one leading blank, which brings the header to
 // its 2,946 bytes.
 #include "resources/editor_resources.h"
 
 #include "platform/win32.h"
 
 namespace {
+
+// One entry of the STYLE table: the style's name is also its font file.
+#define DXF_TEXT_STYLE(name)                                                                 \
+    "  0\r\nSTYLE\r\n  2\r\n" name "\r\n 70\r\n    0\r\n 40\r\n0.0\r\n 41\r\n1.0\r\n 50\r\n0.0\r\n" \
+    " 71\r\n    0\r\n 42\r\n1.0\r\n  3\r\n" name "\r\n  4\r\n\r\n"
 
 const char kDxfHeader[] =
     "  0\r\nSECTION\r\n"
@@ -155,76 +160,13 @@ const char kDxfHeader[] =
     "  0\r\nTABLE\r\n"
     "  2\r\nSTYLE\r\n"
     " 70\r\n    8\r\n"
-    "  0\r\nSTYLE\r\n"
-    "  2\r\nTXT\r\n"
-    " 70\r\n    0\r\n"
-    " 40\r\n0.0\r\n"
-    " 41\r\n1.0\r\n"
-    " 50\r\n0.0\r\n"
-    " 71\r\n    0\r\n"
-    " 42\r\n1.0\r\n"
-    "  3\r\nTXT\r\n"
-    "  4\r\n\r\n"
-    "  0\r\nSTYLE\r\n"
-    "  2\r\nCOMPLEX\r\n"
-    " 70\r\n    0\r\n"
-    " 40\r\n0.0\r\n"
-    " 41\r\n1.0\r\n"
-    " 50\r\n0.0\r\n"
-    " 71\r\n    0\r\n"
-    " 42\r\n1.0\r\n"
-    "  3\r\nCOMPLEX\r\n"
-    "  4\r\n\r\n"
-    "  0\r\nSTYLE\r\n"
-    "  2\r\nITALIC\r\n"
-    " 70\r\n    0\r\n"
-    " 40\r\n0.0\r\n"
-    " 41\r\n1.0\r\n"
-    " 50\r\n0.0\r\n"
-    " 71\r\n    0\r\n"
-    " 42\r\n1.0\r\n"
-    "  3\r\nITALIC\r\n"
-    "  4\r\n\r\n"
-    "  0\r\nSTYLE\r\n"
-    "  2\r\nSIMPLEX\r\n"
-    " 70\r\n    0\r\n"
-    " 40\r\n0.0\r\n"
-    " 41\r\n1.0\r\n"
-    " 50\r\n0.0\r\n"
-    " 71\r\n    0\r\n"
-    " 42\r\n1.0\r\n"
-    "  3\r\nSIMPLEX\r\n"
-    "  4\r\n\r\n"
-    "  0\r\nSTYLE\r\n"
-    "  2\r\nMONOTXT\r\n"
-    " 70\r\n    0\r\n"
-    " 40\r\n0.0\r\n"
-    " 41\r\n1.0\r\n"
-    " 50\r\n0.0\r\n"
-    " 71\r\n    0\r\n"
-    " 42\r\n1.0\r\n"
-    "  3\r\nMONOTXT\r\n"
-    "  4\r\n\r\n"
-    "  0\r\nSTYLE\r\n"
-    "  2\r\nSCRIPTC\r\n"
-    " 70\r\n    0\r\n"
-    " 40\r\n0.0\r\n"
-    " 41\r\n1.0\r\n"
-    " 50\r\n0.0\r\n"
-    " 71\r\n    0\r\n"
-    " 42\r\n1.0\r\n"
-    "  3\r\nSCRIPTC\r\n"
-    "  4\r\n\r\n"
-    "  0\r\nSTYLE\r\n"
-    "  2\r\nGOTHICE\r\n"
-    " 70\r\n    0\r\n"
-    " 40\r\n0.0\r\n"
-    " 41\r\n1.0\r\n"
-    " 50\r\n0.0\r\n"
-    " 71\r\n    0\r\n"
-    " 42\r\n1.0\r\n"
-    "  3\r\nGOTHICE\r\n"
-    "  4\r\n\r\n"
+    DXF_TEXT_STYLE("TXT")
+    DXF_TEXT_STYLE("COMPLEX")
+    DXF_TEXT_STYLE("ITALIC")
+    DXF_TEXT_STYLE("SIMPLEX")
+    DXF_TEXT_STYLE("MONOTXT")
+    DXF_TEXT_STYLE("SCRIPTC")
+    DXF_TEXT_STYLE("GOTHICE")
     "  0\r\nENDTAB\r\n"
     "  0\r\nTABLE\r\n"
     "  2\r\nVIEW\r\n"
@@ -233,6 +175,7 @@ const char kDxfHeader[] =
     "  0\r\nENDSEC\r\n"
     "  0\r\nSECTION\r\n"
     "  2\r\nENTITIES\r\n";
+#undef DXF_TEXT_STYLE
 static_assert(sizeof kDxfHeader - 1 == 2946, "DXF header template size");
 
 const char kDxfTrailer[] = "0\r\nENDSEC\r\n0\r\nEOF\r\n";

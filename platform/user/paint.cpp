@@ -447,9 +447,9 @@ PlatformSurface* PlatformComposeScreen() {
         if (!(t->style & WS_VISIBLE) || !t->surface.pixels) continue;
         RECT r = WmIntersectRect(t->rect, RECT{0, 0, gScreen.width, gScreen.height});
         for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                gScreenPixels[size_t(y) * size_t(gScreen.width) + size_t(x)] =
-                    t->surface.pixels[size_t(y - t->rect.top) * size_t(t->surface.width) + size_t(x - t->rect.left)];
+            std::copy_n(t->surface.pixels + size_t(y - t->rect.top) * size_t(t->surface.width) +
+                            size_t(r.left - t->rect.left),
+                        r.right - r.left, gScreenPixels.data() + size_t(y) * size_t(gScreen.width) + size_t(r.left));
     }
     return &gScreen;
 }

@@ -61,14 +61,6 @@ RECT HitRect(const ToolbarButton& b) { return RECT{b.left, kHitTop, b.right, kHi
 // The bevel rectangle of a hit rectangle: right and bottom inclusive.
 RECT BevelRect(const RECT& hit) { return RECT{hit.left, hit.top, hit.right - 1, hit.bottom - 1}; }
 
-void DrawImage(HDC dc, int id, int x) {
-    HBITMAP image = static_cast<HBITMAP>(
-        LoadImage(gInstance, MAKEINTRESOURCE(id), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
-    if (!image) return;
-    DrawBitmapAt(dc, image, x, 0);
-    DeleteObject(image);
-}
-
 void DrawSeparator(HDC dc, int x) {
     HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
     HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
@@ -88,13 +80,13 @@ void PaintToolbar(HWND toolbar) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(toolbar, &ps);
     if (dc) {
-        DrawImage(dc, gShow3DTools ? 15001 : 15002, 2);
-        DrawImage(dc, 700, 400);
+        DrawPictureAt(dc, gShow3DTools ? 15001 : 15002, 2);
+        DrawPictureAt(dc, 700, 400);
         if (const DesignSettings* settings = ActiveSettings()) {
-            DrawImage(dc, gSeeThrough ? 11053 : 11052, 495);
-            DrawImage(dc, 3004, 528);
-            DrawImage(dc, settings->gridVisible ? 15004 : 15005, 572);
-            DrawImage(dc, settings->snapToGrid ? 15003 : 15006, 605);
+            DrawPictureAt(dc, gSeeThrough ? 11053 : 11052, 495);
+            DrawPictureAt(dc, 3004, 528);
+            DrawPictureAt(dc, settings->gridVisible ? 15004 : 15005, 572);
+            DrawPictureAt(dc, settings->snapToGrid ? 15003 : 15006, 605);
             DrawSeparator(dc, 488);
             DrawSeparator(dc, 565);
             const int plane = settings->drawingPlane;
@@ -336,6 +328,14 @@ void ShowToolbarHelp(int32_t id) {
             WinHelp(gFrameWnd, gHelpFilePath, HELP_CONTEXT, entry.topic);
             return;
         }
+}
+
+void DrawPictureAt(HDC dc, int id, int x) {
+    HBITMAP image = static_cast<HBITMAP>(
+        LoadImage(gInstance, MAKEINTRESOURCE(id), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
+    if (!image) return;
+    DrawBitmapAt(dc, image, x, 0);
+    DeleteObject(image);
 }
 
 void InvertRectInWindow(HWND window, const RECT* rect) {

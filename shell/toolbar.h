@@ -30,6 +30,8 @@ void TrackToolbarHover(HWND toolbar, int x, int y);
 void AddToolbarTooltips(HWND tooltip);
 // Opens the help topic of a toolbar or command id; nothing for ids without one.
 void ShowToolbarHelp(int32_t id);
+// Draws picture id, loaded with the 3D colours mapped, at (x, 0) and frees it.
+void DrawPictureAt(HDC dc, int id, int x);
 // Inverts a rectangle on the window's DC.
 void InvertRectInWindow(HWND window, const RECT* rect);
 // What the toolbar does with a button id released inside: the toolboxes,

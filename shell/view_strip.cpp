@@ -5,9 +5,8 @@
 #include "model/selection.h"
 #include "shell/design_view.h"
 #include "shell/keyboard.h"
-#include "shell/shell_state.h"
 #include "shell/status_bar.h"
-#include "shell/toolboxes.h"
+#include "shell/toolbar.h"
 
 uint8_t gViewMenuOpen = 0;
 
@@ -26,14 +25,6 @@ int ButtonImage(int index, const DesignSettings* settings) {
         case 2: return settings->renderStyle != StyleWireFrame ? 806 : 805;
         default: return gViewMenuOpen ? 809 : 807;
     }
-}
-
-void DrawImage(HDC dc, int id, int x) {
-    HBITMAP image = static_cast<HBITMAP>(
-        LoadImage(gInstance, MAKEINTRESOURCE(id), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
-    if (!image) return;
-    DrawBitmapAt(dc, image, x, 0);
-    DeleteObject(image);
 }
 
 void SendToFrame(UINT id) {
@@ -106,7 +97,7 @@ void PaintViewBar(HWND strip) {
     HDC dc = BeginPaint(strip, &ps);
     const DesignSettings* settings = ActiveSettings();
     if (settings && dc && GetWindowLong(strip, 0) == 1) {
-        for (int i = 0; i < 4; ++i) DrawImage(dc, ButtonImage(i, settings), 25 * i);
+        for (int i = 0; i < 4; ++i) DrawPictureAt(dc, ButtonImage(i, settings), 25 * i);
         gViewMenuOpen = 0;
         RECT client;
         GetClientRect(strip, &client);

@@ -599,4 +599,24 @@ TEST_F(SdlBackend, BroadcastReachesAnotherXClient) {
     EXPECT_EQ(data[2], 1234);
 }
 
+// XOR feedback drawn on the screen DC shows on the X screen over the window
+// beneath, and drawing it again restores what was there.
+TEST_F(SdlBackend, ScreenDrawingShowsOverTheWindowAndASecondDrawingErasesIt) {
+    const POINT from = ChildScreen(40, 40), to = ChildScreen(80, 40);
+    auto draw = [&] {
+        HDC screen = GetDC(nullptr);
+        SetROP2(screen, R2_NOT);
+        MoveToEx(screen, from.x, from.y, nullptr);
+        LineTo(screen, to.x, to.y);
+        ReleaseDC(nullptr, screen);
+    };
+    const uint32_t inverted = Rgb(kChildColour) ^ 0xFFFFFF;
+    draw();
+    ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(ChildScreen(60, 40)) == inverted; }, 2000))
+        << "the line never showed on the X screen";
+    draw();
+    ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(ChildScreen(60, 40)) == Rgb(kChildColour); }, 2000))
+        << "the second drawing did not restore the window";
+}
+
 }  // namespace

@@ -116,4 +116,29 @@ TEST_F(EntryPaint, HoverShowsTheTextureNameTheColourHintOrTheObjectName) {
     EXPECT_EQ(gLastStatusId, -1);
 }
 
+void Type(const char* keys) {
+    for (const char* k = keys; *k; ++k) {
+        const WORD vk = *k == '\t' ? WORD(VK_TAB) : *k == '\n' ? WORD(VK_RETURN) : *k == '\x1b' ? WORD(VK_ESCAPE) : WORD(*k);
+        SendKeyInput(vk, false);
+        SendKeyInput(vk, true);
+    }
+}
+
+TEST_F(EntryPaint, ADoubleClickEditsThePaletteColourAndCancelKeepsIt) {
+    settings->colourTable[1] = RGB(1, 2, 3);
+    Show(CatColors);
+    Type("\x1b");
+    Send(Entry(2), WM_LBUTTONDBLCLK);
+    EXPECT_EQ(settings->colourTable[1], RGB(1, 2, 3));
+    Type("200\t100\t5\n");
+    Send(Entry(2), WM_LBUTTONDBLCLK);
+    Pump();
+    EXPECT_EQ(settings->colourTable[1], RGB(200, 100, 5));
+    EXPECT_EQ(EntryPixels(Entry(2))[size_t(25 * kClient + 25)], RGB(200, 100, 5));
+    // Other catalogues open no chooser.
+    Show(CatTextures);
+    Send(Entry(2), WM_LBUTTONDBLCLK);
+    EXPECT_EQ(PlatformHeadlessPendingInput(), 0u);
+}
+
 }  // namespace

@@ -106,6 +106,16 @@ public:
         RenderScene3D(gRenderWnd, nullptr, 0);
         glFinish();
     }
+    // A digest of the last render's pixels, so that runs before and after a
+    // change can be seen to draw the same image.
+    double ImageDigest() const {
+        std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        uint32_t hash = 2166136261u;
+        for (uint8_t b : pixels) hash = (hash ^ b) * 16777619u;
+        return double(hash % 1000000u);
+    }
     int Faces() const {
         int faces = 0;
         for (const FaceNode* n = gFaceListFlat; n; n = n->next)
@@ -153,6 +163,7 @@ void BM_RenderTextured(benchmark::State& state) {
     scene.Activate();
     for (auto _ : state) scene.Render();
     state.counters["faces"] = scene.Faces();
+    state.counters["image"] = scene.ImageDigest();
 }
 
 // A bare OSMesa context of the view's size drawing the same triangles with

@@ -1,6 +1,7 @@
 #include "render3d/face_records.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "model/camera.h"
 #include "model/output_redirection.h"
@@ -28,10 +29,77 @@ bool OutsideCullRect(const float bounds[6]) {
            oy + gFaceCullSize[1] < bounds[0];
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CARVETTE_RECORD_POOLS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CARVETTE_RECORD_POOLS 0
+#endif
+#endif
+#ifndef CARVETTE_RECORD_POOLS
+#define CARVETTE_RECORD_POOLS 1
+#endif
+
+// Nodes and fragments are built and freed by the hundred thousand on every
+// render: they come from blocks of one size, and a freed record waits on
+// its pool's free list for the next build. Address-checking builds use the
+// heap, so that leaks and stale pointers stay visible.
+template <typename Record>
+class RecordPool {
+public:
+    Record* Allocate() {
+#if CARVETTE_RECORD_POOLS
+        Slot* slot = free_;
+        if (slot) {
+            free_ = slot->next;
+        } else {
+            if (used_ == kPerBlock || !block_) {
+                auto* block = static_cast<Block*>(std::malloc(sizeof(Block)));
+                if (!block) return nullptr;
+                block->previous = block_;
+                block_ = block;
+                used_ = 0;
+            }
+            slot = &block_->slots[used_++];
+        }
+        std::memset(static_cast<void*>(slot), 0, sizeof(Slot));
+        return reinterpret_cast<Record*>(slot);
+#else
+        return static_cast<Record*>(std::calloc(1, sizeof(Record)));
+#endif
+    }
+    void Release(Record* record) {
+#if CARVETTE_RECORD_POOLS
+        auto* slot = reinterpret_cast<Slot*>(record);
+        slot->next = free_;
+        free_ = slot;
+#else
+        std::free(record);
+#endif
+    }
+
+private:
+    union Slot {
+        Slot* next;
+        alignas(Record) unsigned char bytes[sizeof(Record)];
+    };
+    static constexpr size_t kPerBlock = 1024;
+    struct Block {
+        Block* previous;
+        Slot slots[kPerBlock];
+    };
+    Slot* free_ = nullptr;
+    Block* block_ = nullptr;
+    size_t used_ = 0;
+};
+
+RecordPool<FaceNode> gNodePool;
+RecordPool<FaceFragment> gFragmentPool;
+
 }  // namespace
 
 FaceNode* CreateFaceNode() {
-    auto* node = static_cast<FaceNode*>(std::calloc(1, sizeof(FaceNode)));
+    auto* node = gNodePool.Allocate();
     if (!node) return nullptr;
     node->enabled = 1;
     node->capRepeatU = node->capRepeatV = 1.0f;
@@ -42,7 +110,7 @@ FaceNode* CreateFaceNode() {
 FaceFragment* CreateFaceFragment(FaceVertex* vertices, int32_t count, float a, float b, float c,
                                  float d, const float bounds[6]) {
     if (!vertices || !bounds) return nullptr;
-    auto* fragment = static_cast<FaceFragment*>(std::calloc(1, sizeof(FaceFragment)));
+    auto* fragment = gFragmentPool.Allocate();
     if (!fragment) return nullptr;
     fragment->vertices = vertices;
     fragment->vertexCount = count;
@@ -136,7 +204,7 @@ FaceNode* AppendFaceNode(FaceNode* node, FaceNode* list) {
 void FreeFaceFragment(FaceFragment* fragment) {
     if (!fragment) return;
     std::free(fragment->vertices);
-    std::free(fragment);
+    gFragmentPool.Release(fragment);
 }
 
 void FreeFaceFragmentChain(FaceFragment* first) {
@@ -155,7 +223,7 @@ void FreeFaceNode(FaceNode* node) {
         for (ObjectRecord** child = node->childObjects; *child; ++child) (*child)->faceCache = nullptr;
         std::free(node->childObjects);
     }
-    std::free(node);
+    gNodePool.Release(node);
 }
 
 void FreeFaceNodeChain(FaceNode* first) {

@@ -24,21 +24,36 @@ void CopyColour(const uint16_t from[3], uint16_t to[3]) {
     for (int i = 0; i < 3; ++i) to[i] = from[i];
 }
 
-void SendColour(const uint16_t c[3]) {
-    glColor4ub(static_cast<GLubyte>(c[0] / 257), static_cast<GLubyte>(c[1] / 257),
-               static_cast<GLubyte>(c[2] / 257), static_cast<GLubyte>(gFillAlpha & 0xFF));
-}
-
 // The texture state of the fragments drawn so far in one list, so that the
-// next fragment changes GL state only when its texture differs.
+// next fragment changes GL state only when its texture differs, and the
+// open batch of filled triangles.
 struct TextureState {
     bool known = false;   // bound and enabled below reflect GL
     GLuint bound = 0;     // 0: texturing off
     GLuint checked = 0;   // last number found or loaded as a texture object
+    bool batching = false;  // fills go out as triangles in one glBegin
+    bool open = false;      // that glBegin(GL_TRIANGLES) is open
+    GLubyte colour[4] = {0, 0, 0, 0};
+    bool colourSent = false;
 };
+
+// Triangles stand in for GL_POLYGON only where they draw the same pixels:
+// both faces filled, so that edge flags do not matter.
+void BeginBatching(TextureState& state) {
+    GLint modes[2] = {0, 0};
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    state.batching = modes[0] == GL_FILL && modes[1] == GL_FILL;
+}
+
+void EndBatch(TextureState& state) {
+    if (!state.open) return;
+    glEnd();
+    state.open = false;
+}
 
 void UseTexture(TextureState& state, GLuint texture) {
     if (texture && texture != state.checked) {
+        EndBatch(state);
         if (!glIsTexture(texture)) {
             LoadTexture(static_cast<int32_t>(texture));
             state.known = false;  // the upload bound it
@@ -46,16 +61,111 @@ void UseTexture(TextureState& state, GLuint texture) {
         state.checked = texture;
     }
     if (state.known && state.bound == texture) return;
+    EndBatch(state);
     BindDrawingTexture(texture);
     state.known = true;
     state.bound = texture;
 }
 
-void FinishTextures(const TextureState& state) {
+void FinishTextures(TextureState& state) {
+    EndBatch(state);
     if (state.known && state.bound) glDisable(GL_TEXTURE_2D);
 }
 
-void DrawFragment(TextureState& state, FaceNode* node, FaceFragment* fragment, const uint16_t colour[3]);
+void SendColour(TextureState& state, const uint16_t c[3]) {
+    const GLubyte rgba[4] = {static_cast<GLubyte>(c[0] / 257), static_cast<GLubyte>(c[1] / 257),
+                             static_cast<GLubyte>(c[2] / 257), static_cast<GLubyte>(gFillAlpha & 0xFF)};
+    if (state.colourSent && rgba[0] == state.colour[0] && rgba[1] == state.colour[1] &&
+        rgba[2] == state.colour[2] && rgba[3] == state.colour[3])
+        return;
+    glColor4ubv(rgba);
+    for (int i = 0; i < 4; ++i) state.colour[i] = rgba[i];
+    state.colourSent = true;
+}
+
+// What a node's fragments share: texture, repeats and unshaded colour.
+struct NodeLook {
+    int16_t style;
+    GLuint texture;
+    float repeatU, repeatV;
+    bool texturedStyle;
+    uint16_t base[3];
+    uint16_t baseHsv[3];
+};
+
+void LookOfNode(const DesignSettings* settings, const FaceNode* node, const uint16_t colour[3],
+                NodeLook* look) {
+    const int16_t style = settings->renderStyle;
+    const bool cap = node->kind == NodeCap;
+    GLuint texture = cap ? node->capTexture : node->wallTexture;
+    const float repeatU = cap ? node->capRepeatU : node->wallRepeatU;
+    const float repeatV = cap ? node->capRepeatV : node->wallRepeatV;
+    look->repeatU = static_cast<float>(static_cast<double>(repeatU) * settings->drawingScale);
+    look->repeatV = static_cast<float>(static_cast<double>(repeatV) * settings->drawingScale);
+    if (style == StyleWireFrame || style == StyleOutline || style == StyleHiddenLine) texture = 0;
+    look->style = style;
+    look->texture = texture;
+    look->texturedStyle = style == StyleTextured && texture;
+    static const uint16_t kWhite[3] = {65535, 65535, 65535};
+    if (look->texturedStyle) {
+        CopyColour(kWhite, look->base);
+    } else if (style == StyleHiddenLine) {
+        CopyColour(gFillColor, look->base);
+    } else if (style == StyleOutline) {
+        CopyColour(gWireColor, look->base);
+    } else {
+        CopyColour(colour, look->base);
+    }
+    RgbToHsv(look->base, look->baseHsv);
+}
+
+// The shaded colour of the last fragment, kept for the next one on the
+// same plane and look.
+struct ShadeMemo {
+    bool known = false;
+    float a = 0, b = 0, c = 0;
+    uint16_t base[3] = {0, 0, 0};
+    bool textured = false;
+    uint16_t shade[3] = {0, 0, 0};
+};
+
+void ShadeFragment(const NodeLook& look, const FaceFragment* fragment, ShadeMemo& memo, uint16_t shade[3]) {
+    CopyColour(look.base, shade);
+    if (look.style == StyleOutline || look.style == StyleHiddenLine) return;
+    if (memo.known && memo.a == fragment->planeA && memo.b == fragment->planeB && memo.c == fragment->planeC &&
+        memo.textured == look.texturedStyle && memo.base[0] == look.base[0] && memo.base[1] == look.base[1] &&
+        memo.base[2] == look.base[2]) {
+        CopyColour(memo.shade, shade);
+        return;
+    }
+    uint16_t hsv[3];
+    CopyColour(look.baseHsv, hsv);
+    int32_t saturation = hsv[1], value = hsv[2];
+    ComputeFaceShade(1.0f, fragment->planeA, fragment->planeB, fragment->planeC, &saturation, &value, 0,
+                     look.texturedStyle ? 2 : 1);
+    hsv[1] = static_cast<uint16_t>(saturation);
+    hsv[2] = static_cast<uint16_t>(value);
+    HsvToRgb(hsv, shade);
+    if (look.texturedStyle || look.style == StyleShadedGray) RgbToGray(shade, shade);
+    memo.known = true;
+    memo.a = fragment->planeA, memo.b = fragment->planeB, memo.c = fragment->planeC;
+    memo.textured = look.texturedStyle;
+    CopyColour(look.base, memo.base);
+    CopyColour(shade, memo.shade);
+}
+
+void DrawFragment(TextureState& state, const NodeLook& look, ShadeMemo& memo, const FaceNode* node,
+                  const FaceFragment* fragment);
+
+// The visible fragments from first on, under one node's look.
+void DrawFragments(TextureState& state, ShadeMemo& memo, const DesignSettings* settings, const FaceNode* node,
+                   const FaceFragment* first, const uint16_t colour[3]) {
+    NodeLook look;
+    LookOfNode(settings, node, colour, &look);
+    for (const FaceFragment* f = first; f; f = f->next) {
+        if (f->visible) DrawFragment(state, look, memo, node, f);
+    }
+}
 
 }  // namespace
 
@@ -65,106 +175,114 @@ void ResetFragmentSmoothing() {
 }
 
 void DrawFaceListGL(HDC dc, FaceNode* list) {
-    if (!dc || !ActiveSettings() || !list || gNavigating) return;
+    const DesignSettings* settings = ActiveSettings();
+    if (!dc || !settings || !list || gNavigating) return;
     TextureState state;
+    ShadeMemo memo;
+    BeginBatching(state);
     for (FaceNode* node = list; node; node = node->next) {
-        if (!node->enabled) continue;
+        if (!node->enabled || !node->firstFragment) continue;
         const uint16_t* colour = node->kind == NodeCap ? node->capColor : node->wallColor;
-        for (FaceFragment* f = node->firstFragment; f; f = f->next) {
-            if (f->visible) DrawFragment(state, node, f, colour);
-        }
+        DrawFragments(state, memo, settings, node, node->firstFragment, colour);
     }
     FinishTextures(state);
 }
 
 void DrawNodeFragments(HDC dc, FaceNode* node, FaceFragment* first, const uint16_t colour[3]) {
-    if (!dc || !node || !first || !colour || gNavigating) return;
+    const DesignSettings* settings = ActiveSettings();
+    if (!dc || !node || !first || !colour || gNavigating || !settings) return;
     TextureState state;
-    for (FaceFragment* f = first; f; f = f->next) {
-        if (f->visible) DrawFragment(state, node, f, colour);
-    }
+    ShadeMemo memo;
+    BeginBatching(state);
+    DrawFragments(state, memo, settings, node, first, colour);
     FinishTextures(state);
 }
 
 void DrawFragmentGL(HDC, FaceNode* node, FaceFragment* fragment, const uint16_t colour[3]) {
+    const DesignSettings* settings = ActiveSettings();
+    if (!node || !fragment || !colour || !settings) return;
     TextureState state;
-    DrawFragment(state, node, fragment, colour);
+    ShadeMemo memo;
+    NodeLook look;
+    LookOfNode(settings, node, colour, &look);
+    DrawFragment(state, look, memo, node, fragment);
     FinishTextures(state);
 }
 
 namespace {
 
-void DrawFragment(TextureState& state, FaceNode* node, FaceFragment* fragment, const uint16_t colour[3]) {
-    const DesignSettings* settings = ActiveSettings();
-    if (!node || !fragment || !colour || !settings) return;
-    const int16_t style = settings->renderStyle;
-    const bool cap = node->kind == NodeCap;
-    GLuint texture = cap ? node->capTexture : node->wallTexture;
-    float repeatU = cap ? node->capRepeatU : node->wallRepeatU;
-    float repeatV = cap ? node->capRepeatV : node->wallRepeatV;
-    repeatU = static_cast<float>(static_cast<double>(repeatU) * settings->drawingScale);
-    repeatV = static_cast<float>(static_cast<double>(repeatV) * settings->drawingScale);
-    if (style == StyleWireFrame || style == StyleOutline || style == StyleHiddenLine) texture = 0;
-    const bool texturedStyle = style == StyleTextured && texture;
-
-    uint16_t base[3];
-    static const uint16_t kWhite[3] = {65535, 65535, 65535};
-    if (texturedStyle) {
-        CopyColour(kWhite, base);
-    } else if (style == StyleHiddenLine) {
-        CopyColour(gFillColor, base);
-    } else if (style == StyleOutline) {
-        CopyColour(gWireColor, base);
-    } else {
-        CopyColour(colour, base);
+void SendVertex(const NodeLook& look, const FaceVertex& v, float d) {
+    if (look.texture) {
+        glTexCoord2f(static_cast<float>(static_cast<double>(v.u) * look.repeatU),
+                     static_cast<float>(static_cast<double>(v.v) * look.repeatV));
     }
+    float w = 1.0f;
+    if (gPerspectiveOn) {
+        w = static_cast<float>(1.0 - static_cast<double>(v.z) / d);
+        if (w == 0.0f) w = 0.0001f;
+    }
+    glVertex4f(v.x, -v.y, v.z, w);
+}
 
+// A polygon filled as the fan (k, k + 1, 0), k = 1 .. n - 2: the triangles
+// and vertex order GL makes of GL_POLYGON with the last vertex provoking.
+void DrawFilledFan(TextureState& state, const NodeLook& look, const FaceFragment* fragment,
+                   const uint16_t shade[3], bool blend) {
+    const int32_t count = fragment->vertices ? fragment->vertexCount : 0;
+    if (count < 3) return;
+    if (!state.open) {
+        glBegin(GL_TRIANGLES);
+        state.open = true;
+    }
+    glNormal3f(fragment->planeA, fragment->planeB, fragment->planeC);
+    const float d = gPerspectiveDistance;
+    auto emit = [&](int32_t k) {
+        SendColour(state, blend && k < 2 ? gLastShade : shade);
+        SendVertex(look, fragment->vertices[k], d);
+    };
+    for (int32_t k = 1; k + 1 < count; ++k) {
+        emit(k);
+        emit(k + 1);
+        emit(0);
+    }
+}
+
+void DrawFragment(TextureState& state, const NodeLook& look, ShadeMemo& memo, const FaceNode* node,
+                  const FaceFragment* fragment) {
     uint16_t shade[3];
-    CopyColour(base, shade);
-    if (style != StyleOutline && style != StyleHiddenLine) {
-        uint16_t hsv[3];
-        RgbToHsv(base, hsv);
-        int32_t saturation = hsv[1], value = hsv[2];
-        ComputeFaceShade(1.0f, fragment->planeA, fragment->planeB, fragment->planeC, &saturation,
-                         &value, 0, texturedStyle ? 2 : 1);
-        hsv[1] = static_cast<uint16_t>(saturation);
-        hsv[2] = static_cast<uint16_t>(value);
-        HsvToRgb(hsv, shade);
-        if (texturedStyle || style == StyleShadedGray) RgbToGray(shade, shade);
-    }
+    ShadeFragment(look, fragment, memo, shade);
+    UseTexture(state, look.texture);
 
-    UseTexture(state, texture);
-
+    const int16_t style = look.style;
     const bool edgeFlags = style == StyleWireFrame || style == StyleOutline;
     const bool blend = node->kind == NodeCurvedPatch && fragment->owner &&
                        fragment->owner == gLastOwner;
-    const float d = gPerspectiveDistance;
-    const int32_t count = fragment->vertices ? fragment->vertexCount : 0;
-    glBegin(GL_POLYGON);
-    glNormal3f(fragment->planeA, fragment->planeB, fragment->planeC);
-    for (int32_t k = 0; k < count; ++k) {
-        const FaceVertex& v = fragment->vertices[k];
-        if (edgeFlags) {
-            SendColour(base);
-        } else if (style == StyleHiddenLine) {
-            SendColour(gFillColor);
-        } else {
-            SendColour(blend && k < 2 ? gLastShade : shade);
+    if (state.batching && !edgeFlags) {
+        const bool hidden = style == StyleHiddenLine;
+        DrawFilledFan(state, look, fragment, hidden ? gFillColor : shade, blend && !hidden);
+    } else {
+        EndBatch(state);
+        state.colourSent = false;
+        const float d = gPerspectiveDistance;
+        const int32_t count = fragment->vertices ? fragment->vertexCount : 0;
+        glBegin(GL_POLYGON);
+        glNormal3f(fragment->planeA, fragment->planeB, fragment->planeC);
+        for (int32_t k = 0; k < count; ++k) {
+            const FaceVertex& v = fragment->vertices[k];
+            if (edgeFlags) {
+                SendColour(state, look.base);
+            } else if (style == StyleHiddenLine) {
+                SendColour(state, gFillColor);
+            } else {
+                SendColour(state, blend && k < 2 ? gLastShade : shade);
+            }
+            if (edgeFlags) glEdgeFlag(v.edgeMarker == 0 ? GL_TRUE : GL_FALSE);
+            SendVertex(look, v, d);
+            glEdgeFlag(GL_TRUE);
         }
-        if (texture) {
-            glTexCoord2f(static_cast<float>(static_cast<double>(v.u) * repeatU),
-                         static_cast<float>(static_cast<double>(v.v) * repeatV));
-        }
-        if (edgeFlags) glEdgeFlag(v.edgeMarker == 0 ? GL_TRUE : GL_FALSE);
-        float w = 1.0f;
-        if (gPerspectiveOn) {
-            w = static_cast<float>(1.0 - static_cast<double>(v.z) / d);
-            if (w == 0.0f) w = 0.0001f;
-        }
-        glVertex4f(v.x, -v.y, v.z, w);
-        glEdgeFlag(GL_TRUE);
+        glEnd();
+        state.colourSent = false;
     }
-    glEnd();
     CopyColour(shade, gLastShade);
     gLastOwner = fragment->owner;
 }

@@ -67,6 +67,31 @@ FaceFragment* PlainCopy(const FaceFragment* source) {
     return fragment;
 }
 
+// Moves a fragment that needs no splitting out of its node's chain, made
+// what PlainCopy would make of it: GLU's diagonal markers become 1, every
+// other marker 0, the record reset to a fresh visible fragment.
+FaceFragment* TakePlain(FaceNode* node, FaceFragment* f) {
+    if (f->prev) {
+        f->prev->next = f->next;
+    } else {
+        node->firstFragment = f->next;
+    }
+    if (f->next) f->next->prev = f->prev;
+    f->prev = f->next = nullptr;
+    f->sourceVertices = nullptr;
+    f->sourceCount = 0;
+    f->screenPoints = nullptr;
+    f->visible = 1;
+    f->cullBackFace = 0;
+    f->reversePlane = 0;
+    f->mark = 0;
+    for (int32_t k = 0; k < f->vertexCount; ++k) {
+        FaceVertex& v = f->vertices[k];
+        v.edgeMarker = v.edgeMarker == kEdgeHiddenGlu ? kEdgeHiddenEar : 0;
+    }
+    return f;
+}
+
 // A quad whose corners all turn the same way in x, y (collinear ones aside).
 bool IsConvexQuad(const FaceVertex* v) {
     int sign = 0;
@@ -192,12 +217,13 @@ void TessellateFaceList(FaceNode* list, int32_t) {
     std::vector<std::array<GLdouble, 3>> coords;
     for (FaceNode* node = list; node; node = node->next) {
         gTessOutput = gTessOutputTail = nullptr;
-        for (FaceFragment* f = node->firstFragment; f; f = f->next) {
+        FaceFragment* next = nullptr;
+        for (FaceFragment* f = node->firstFragment; f; f = next) {
+            next = f->next;
             const int32_t n = f->vertexCount;
             if (!f->vertices || n < 1) continue;
             if (n < 5 && (n != 4 || IsConvexQuad(f->vertices))) {
-                FaceFragment* copy = PlainCopy(f);
-                if (copy) AppendFragment(&gTessOutput, &gTessOutputTail, copy);
+                AppendFragment(&gTessOutput, &gTessOutputTail, TakePlain(node, f));
                 continue;
             }
             records.resize(static_cast<size_t>(n));

@@ -184,7 +184,9 @@ TEST(Palette, TrueColourDisplayCopiesNoSystemColours) {
     bool paletted = GetDeviceCaps(screen, SIZEPALETTE) == 256;
     ReleaseDC(nullptr, screen);
     EXPECT_EQ(CopySystemPaletteEntries(palette), paletted ? 0 : -1);
-    if (!paletted) EXPECT_EQ(palette->palPalEntry[0].peRed | palette->palPalEntry[255].peRed, 0);
+    if (!paletted) {
+        EXPECT_EQ(palette->palPalEntry[0].peRed | palette->palPalEntry[255].peRed, 0);
+    }
 }
 
 struct ClassCase {

@@ -1,9 +1,6 @@
 #include "exchange/safe_output.h"
 
-#include <cstdio>
-
 #include "model/globals.h"
-#include "platform/internal/kernel.h"
 
 bool BeginSafeOutput(SafeOutput* out, const char* path) {
     if (!out || !path || !*path) return false;
@@ -34,8 +31,7 @@ bool FinishSafeOutput(SafeOutput* out) {
     const bool closed = CloseHandle(out->file) != FALSE;
     out->file = INVALID_HANDLE_VALUE;
     const bool ok = closed && !out->failed &&
-                    std::rename(PlatformHostPath(out->temporary.c_str()).c_str(),
-                                PlatformHostPath(out->target.c_str()).c_str()) == 0;
+                    MoveFileEx(out->temporary.c_str(), out->target.c_str(), MOVEFILE_REPLACE_EXISTING);
     if (!ok) DeleteFile(out->temporary.c_str());
     return ok;
 }

@@ -93,6 +93,10 @@ BOOL WINAPI SetEndOfFile(HANDLE hFile);
 DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh);
 BOOL WINAPI CloseHandle(HANDLE hObject);
 BOOL WINAPI DeleteFile(LPCSTR lpFileName);
+// Renames a file, in one step; an existing target is replaced only with
+// MOVEFILE_REPLACE_EXISTING. Folders are not moved.
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+BOOL WINAPI MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
 DWORD WINAPI GetFileAttributes(LPCSTR lpFileName);
 
 // The older file interface: an HFILE is a file HANDLE as a small integer, so

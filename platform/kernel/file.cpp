@@ -306,6 +306,38 @@ BOOL WINAPI DeleteFile(LPCSTR lpFileName) {
     return TRUE;
 }
 
+BOOL WINAPI MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
+    if (!lpExistingFileName || !*lpExistingFileName || !lpNewFileName || !*lpNewFileName) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
+    const std::string from = PlatformHostPath(lpExistingFileName), to = PlatformHostPath(lpNewFileName);
+    struct stat st;
+    if (lstat(from.c_str(), &st) != 0) {
+        PlatformSetErrorFromErrno(errno);
+        return FALSE;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    struct stat target;
+    const bool exists = lstat(to.c_str(), &target) == 0;
+    if (exists && S_ISDIR(target.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (exists && !(dwFlags & MOVEFILE_REPLACE_EXISTING)) {
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return FALSE;
+    }
+    if (rename(from.c_str(), to.c_str()) != 0) {
+        PlatformSetErrorFromErrno(errno);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 DWORD WINAPI GetFileAttributes(LPCSTR lpFileName) {
     if (!lpFileName || !*lpFileName) {
         SetLastError(ERROR_FILE_NOT_FOUND);

@@ -72,6 +72,21 @@ TEST_F(FileTest, DispositionsOnMissingAndExistingFiles) {
     EXPECT_EQ(Open("folder", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING), INVALID_HANDLE_VALUE);
 }
 
+TEST_F(FileTest, MovingReplacesATargetOnlyWhenAsked) {
+    WriteText("part.tmp", "new");
+    WriteText("design.zob", "old");
+    EXPECT_FALSE(MoveFileEx("part.tmp", "design.zob", 0));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(ReadText("design.zob"), "old");
+    EXPECT_TRUE(MoveFileEx("PART.TMP", "design.zob", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(ReadText("design.zob"), "new");
+    EXPECT_EQ(GetFileAttributes("part.tmp"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(MoveFileEx("part.tmp", "design.zob", MOVEFILE_REPLACE_EXISTING));
+    MakeFolder("folder");
+    EXPECT_FALSE(MoveFileEx("design.zob", "folder", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(ReadText("design.zob"), "new");
+}
+
 TEST_F(FileTest, SharingModesRefuseConflictingOpensWithoutTouchingTheFile) {
     WriteText("shared.zob", "keep me");
     HANDLE reader = Open("shared.zob", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);

@@ -7,7 +7,7 @@
 #include "exchange/item_stream.h"
 #include "model/document.h"
 #include "model/stream.h"
-#include "platform/internal/kernel.h"
+#include "platform/win32.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ bool ExportObjectFile(const char* path) {
     gStreamFile = savedFile;
     gStreamMemoryMode = savedMode;
     ok = CloseHandle(file) && ok;
-    ok = ok && std::rename(PlatformHostPath(temporary.c_str()).c_str(), PlatformHostPath(path).c_str()) == 0;
+    ok = ok && MoveFileEx(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING) != FALSE;
     if (!ok) DeleteFile(temporary.c_str());
     return ok;
 }

@@ -11,7 +11,6 @@
 #include "model/globals.h"
 #include "model/selection.h"
 #include "model/stream.h"
-#include "platform/internal/kernel.h"
 #include "platform/win32.h"
 
 bool IsBracketedGroup(const ObjectRecord* object) {
@@ -208,9 +207,7 @@ bool WriteDesignRecords() {
 
 // Puts the finished temporary file in the target's place in one step.
 static bool ReplaceDesignFile(const char* temporary, const char* path) {
-    const std::string from = PlatformHostPath(temporary);
-    const std::string to = PlatformHostPath(path);
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    return MoveFileEx(temporary, path, MOVEFILE_REPLACE_EXISTING) != FALSE;
 }
 
 bool WriteDesignFile(const char* path) {

@@ -49,6 +49,17 @@ double Signed(double a) {
     return a;
 }
 
+// The directions from the corner c to a and to b, each in (-pi, pi], and
+// half the turn between them (the turn brought into [-pi, pi]).
+void CornerDirections(const float a[2], const float b[2], const float c[2], double* a1, double* a2, double* h) {
+    *a1 = Signed(Angle(c[0], c[1], a[0], a[1]));
+    *a2 = Signed(Angle(c[0], c[1], b[0], b[1]));
+    double turn = *a2 - *a1;
+    while (turn > kPi) turn -= kTwoPi;
+    while (turn < -kPi) turn += kTwoPi;
+    *h = turn / 2.0;
+}
+
 void Along(const float c[2], double angle, double d, float out[2]) {
     float dx = 0.0f, dy = 0.0f;
     PolarToCartesian(float(angle), float(d), &dx, &dy);
@@ -148,12 +159,8 @@ void TrackEditHandle(float, float, int16_t event, float, float, float, float, co
 float ComputeCornerFillet(float centre[2], const float a[2], const float b[2], const float c[2], float first[2],
                           float middle[2], float second[2], float value, uint8_t draw, uint8_t valueIsRadius) {
     if (!centre || !a || !b || !c || !first || !middle || !second) return 0.0f;
-    const double a1 = Signed(Angle(c[0], c[1], a[0], a[1]));
-    const double a2 = Signed(Angle(c[0], c[1], b[0], b[1]));
-    double h = a2 - a1;
-    while (h > kPi) h -= kTwoPi;
-    while (h < -kPi) h += kTwoPi;
-    h /= 2.0;
+    double a1, a2, h;
+    CornerDirections(a, b, c, &a1, &a2, &h);
     const double sinH = std::sin(h), cosH = std::cos(h);
     if (sinH == 0.0) return 0.0f;
     double d, r;
@@ -177,12 +184,8 @@ float ComputeCornerFillet(float centre[2], const float a[2], const float b[2], c
 float ComputeCornerArc(float centre[2], const float a[2], const float b[2], const float c[2], float first[2],
                        float middle[2], float second[2], float radius, uint8_t draw) {
     if (!centre || !a || !b || !c || !first || !middle || !second) return 0.0f;
-    const double a1 = Signed(Angle(c[0], c[1], a[0], a[1]));
-    const double a2 = Signed(Angle(c[0], c[1], b[0], b[1]));
-    double h = a2 - a1;
-    while (h > kPi) h -= kTwoPi;
-    while (h < -kPi) h += kTwoPi;
-    h /= 2.0;
+    double a1, a2, h;
+    CornerDirections(a, b, c, &a1, &a2, &h);
     Along(c, a1, radius, first);
     Along(c, a2, radius, second);
     Along(c, a1 + h, radius, middle);

@@ -215,13 +215,26 @@ void Revolve(const DesignSettings* settings) {
     InvalidateDesignView();
 }
 
-// What the point-edit handlers hand to their routine.
-typedef void (*PointEditRoutine)(int32_t x, int32_t y, int16_t event, HitRecord* copy);
+// The routines of the point-edit handlers.
+enum class PointEdit { Nop, CornerRounding, EditHandle };
 
-void CallPointEdit(int32_t x, int32_t y, int16_t event, PointEditRoutine routine, bool giveBack) {
+// The routine called with a copy of gHitRecord; all but the handle editing
+// give the copy back and end the capture on release.
+void CallPointEdit(int32_t x, int32_t y, int16_t event, PointEdit routine) {
     HitRecord copy = gHitRecord;
-    routine(x, y, event, &copy);
-    if (!giveBack) return;
+    const float ax = gDragAnchor.anchorX, ay = gDragAnchor.anchorY;
+    const float lx = gDragEndPoint[0], ly = gDragEndPoint[1];
+    switch (routine) {
+        case PointEdit::Nop:
+            EditPointNop(x, y, ax, ay, lx, event, &copy, copy.object, copy.point, uint8_t(gKeyFlags));
+            break;
+        case PointEdit::CornerRounding:
+            TrackCornerRounding(float(x), float(y), event, ax, ay, lx, ly, &copy, gKeyFlags);
+            break;
+        case PointEdit::EditHandle:
+            TrackEditHandle(float(x), float(y), event, ax, ay, lx, ly, &copy, gKeyFlags);
+            return;
+    }
     gHitRecord = copy;
     if (event == EventUp) {
         gViewCaptured = 0;
@@ -385,32 +398,17 @@ float DrawRevolveArcPreview(const float pivot[2], const float nearCorner[2], con
 
 void TrackPointEditStub(int32_t x, int32_t y, int16_t event) {
     if (gUnwiredToolEntered) gUnwiredToolEntered("TrackPointEditStub");
-    CallPointEdit(x, y, event,
-                  [](int32_t px, int32_t py, int16_t e, HitRecord* copy) {
-                      EditPointNop(px, py, gDragAnchor.anchorX, gDragAnchor.anchorY, gDragEndPoint[0], e, copy,
-                                   copy->object, copy->point, uint8_t(gKeyFlags));
-                  },
-                  true);
+    CallPointEdit(x, y, event, PointEdit::Nop);
 }
 
 void TrackCornerRoundTool(int32_t x, int32_t y, int16_t event) {
     if (gUnwiredToolEntered) gUnwiredToolEntered("TrackCornerRoundTool");
-    CallPointEdit(x, y, event,
-                  [](int32_t px, int32_t py, int16_t e, HitRecord* copy) {
-                      TrackCornerRounding(float(px), float(py), e, gDragAnchor.anchorX, gDragAnchor.anchorY,
-                                          gDragEndPoint[0], gDragEndPoint[1], copy, gKeyFlags);
-                  },
-                  true);
+    CallPointEdit(x, y, event, PointEdit::CornerRounding);
 }
 
 void TrackEditHandleTool(int32_t x, int32_t y, int16_t event) {
     if (gUnwiredToolEntered) gUnwiredToolEntered("TrackEditHandleTool");
-    CallPointEdit(x, y, event,
-                  [](int32_t px, int32_t py, int16_t e, HitRecord* copy) {
-                      TrackEditHandle(float(px), float(py), e, gDragAnchor.anchorX, gDragAnchor.anchorY,
-                                      gDragEndPoint[0], gDragEndPoint[1], copy, gKeyFlags);
-                  },
-                  false);
+    CallPointEdit(x, y, event, PointEdit::EditHandle);
 }
 
 void TrackTextTool(float, float, float, int16_t event) {

@@ -152,6 +152,22 @@ TEST_F(OpeningTools, SizesFollowTheSettingsAndTheLayer) {
     }
 }
 
+TEST_F(OpeningTools, OnAnUpperFloorOnlyTheDoorLimitCountsTheElevation) {
+    LayerRecord* ground = Layer();
+    LayerRecord* upper = CreateLayer("Upper", 1, 1, nullptr);
+    ASSERT_NE(upper, nullptr);
+    AppendLayer(upper);
+    upper->height = 80.0f;
+    gActiveDocument->currentLayer = upper;
+    OpeningSize door{}, window{};
+    ASSERT_TRUE(ComputeDoorSize(&door));
+    ASSERT_TRUE(ComputeWindowSize(&window));
+    gActiveDocument->currentLayer = ground;
+    EXPECT_FLOAT_EQ(door.height, 83.0f) << "below 96 + 80 - 6";
+    EXPECT_FLOAT_EQ(window.height, 41.0f);
+    EXPECT_FLOAT_EQ(window.sill, 33.0f) << "held below 80 - 6";
+}
+
 TEST_F(OpeningTools, DraggedDoorAndWindowBecomeMembersWithTheirRecords) {
     Drive(DoorTool, {P(60, 0), P(90, 0), P(120, 0)});
     Drive(WindowTool, {P(170, 0), P(160, 0), P(150, 0)});

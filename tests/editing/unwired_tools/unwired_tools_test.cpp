@@ -154,6 +154,24 @@ TEST_F(UnwiredTools, TextToolFramesAClickAndKeepsOnlyADragsWidth) {
     gActiveDocument->viewLayer = savedView;
 }
 
+TEST_F(UnwiredTools, TextFrameOnTheFloorLiesInXAndZ) {
+    LayerRecord* savedView = gActiveDocument->viewLayer;
+    gActiveDocument->viewLayer = Layer();
+    const POINT t = Offset(Centre(), 20, 20);
+    Drive(TextTool, {t});
+    gActiveDocument->viewLayer = savedView;
+    const auto frames = OfType(ObjTextFrame);
+    ASSERT_EQ(frames.size(), 1u);
+    float low[3] = {1e9f, 1e9f, 1e9f}, high[3] = {-1e9f, -1e9f, -1e9f};
+    for (PointRecord* p : ObjectPoints(frames[0]))
+        for (int i = 0; i < 3; ++i) low[i] = std::min(low[i], p->position[i]), high[i] = std::max(high[i], p->position[i]);
+    EXPECT_FLOAT_EQ(high[0] - low[0], 206.0f) << "200 wide, grown by 3 each side";
+    EXPECT_FLOAT_EQ(high[1] - low[1], 0.0f) << "flat on the floor";
+    EXPECT_FLOAT_EQ(high[2] - low[2], 31.0f) << "25 deep, grown by 3 each side";
+    EXPECT_FLOAT_EQ(low[0], float(t.x - 3));
+    EXPECT_FLOAT_EQ(low[2], float(t.y - 3));
+}
+
 TEST_F(UnwiredTools, TextToolWithoutAViewLayerMakesNoWindow) {
     LayerRecord* savedView = gActiveDocument->viewLayer;
     gActiveDocument->viewLayer = nullptr;

@@ -100,7 +100,7 @@ PointRecord* AddEndPoint(ObjectRecord* wall, PointRecord* end, const float posit
 
 // Moves E along its segment to where that meets the line through S along
 // the held axis.
-void StraightenClosingEnd(ObjectRecord* wall, PointRecord* s, PointRecord* e, Constraint c) {
+void StraightenClosingEnd(PointRecord* s, PointRecord* e, Constraint c) {
     PointRecord* other = e->next ? e->next : e->prev;
     if (!other || (c != Constraint::AlongZ && c != Constraint::AlongX)) return;
     const float sx = s->position[0], sz = s->position[2];
@@ -110,7 +110,6 @@ void StraightenClosingEnd(ObjectRecord* wall, PointRecord* s, PointRecord* e, Co
     if (!std::isfinite(x) || !std::isfinite(z)) return;
     e->position[0] = x;
     e->position[2] = z;
-    (void)wall;
 }
 
 // A door or window of a wall whose points are reversed: its segment now
@@ -272,7 +271,7 @@ ObjectRecord* Release(const DesignSettings* settings, const float a[3], float p[
         if (h.endPoint) {
             ObjectRecord* v = h.endWall;
             if (w == v) {
-                if (!(gKeyFlags & MK_SHIFT)) StraightenClosingEnd(w, h.startPoint, h.endPoint, c);
+                if (!(gKeyFlags & MK_SHIFT)) StraightenClosingEnd(h.startPoint, h.endPoint, c);
                 w->closed = 1;
                 RebuildWallShapes(w);
                 UpdateWallOpenings(w);
@@ -335,7 +334,7 @@ void TrackWallTool(int32_t x, int32_t y, float wx, float wy, float wz, int16_t e
     if (event != EventUp) return;
     if (raw < kShortestWall) {
         if (ObjectRecord* pressed = h.startWall ? h.startWall : h.startEdgeWall) SelectPressedWall(pressed);
-    } else if (gActiveDocument->currentLayer) {
+    } else {
         bool extended = false;
         if (ObjectRecord* wall = Release(settings, a, p, c, &extended)) {
             if (!extended && wall->firstPoint && wall->firstPoint->next) {

@@ -363,12 +363,10 @@ void TrackRevolveTool(float wx, float wy, float wz, int16_t event) {
     if (event == EventUp) Revolve(settings);
 }
 
-float DrawRevolveArcPreview(const float pivot[2], const float nearCorner[2], const float pointer[2],
-                            float startAngle, float outer, const float endPoint[2], float inner) {
+float DrawRevolveArcPreview(const float pivot[2], const float*, const float pointer[2], float startAngle,
+                            float outer, const float*, float inner) {
     const DesignSettings* settings = Settings();
     if (!settings || !pivot || !pointer) return 0.0f;
-    (void)nearCorner;
-    (void)endPoint;
     float length = 0.0f;
     const double a = AngleOfVector(pivot[0], pivot[1], pointer[0], pointer[1], &length) * kDegreesPerRadian;
     double s = double(startAngle) * kDegreesPerRadian;

@@ -24,8 +24,9 @@ void RegisterNewToolObject(ObjectRecord* object);
 void TrackRevolveTool(float wx, float wy, float wz, int16_t event);
 // One frame of the revolve sweep: arcs of radius inner and inner + outer
 // about the pivot from the start angle (radians) through the sweep that
-// the pointer (plane coordinates) gives, with the radius lines. Returns the
-// sweep in degrees (0 without an active design).
+// the pointer (plane coordinates, model units) gives, with the radius
+// lines; the near corner and the end point are not used. Returns the sweep
+// in degrees (0 without an active design).
 float DrawRevolveArcPreview(const float pivot[2], const float nearCorner[2], const float pointer[2],
                             float startAngle, float outer, const float endPoint[2], float inner);
 void TrackPointEditStub(int32_t x, int32_t y, int16_t event);

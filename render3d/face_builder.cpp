@@ -86,9 +86,10 @@ FaceVertex* ClipQuad(const float* const q[4], const float uv[4][2], uint8_t with
                      int32_t* count) {
     FaceVertex* array = nullptr;
     int32_t size = 0;
+    EdgeChain chain{};
     for (int k = 0; k < 4 && size >= 0; ++k) {
         const int from = (k + 3) % 4;
-        AppendClippedEdge(&array, q[from], q[k], &size, uv[from], uv[k], withTexture);
+        AppendChainedEdge(&array, q[from], q[k], &size, uv[from], uv[k], withTexture, &chain);
     }
     *count = size < 0 ? 0 : size;
     return array;

@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <cstring>
+
 #include "model/camera.h"
 #include "model/document.h"
 #include "model/globals.h"
@@ -90,7 +92,6 @@ struct NodeLook {
     float repeatU, repeatV;
     bool texturedStyle;
     uint16_t base[3];
-    uint16_t baseHsv[3];
 };
 
 void LookOfNode(const DesignSettings* settings, const FaceNode* node, const uint16_t colour[3],
@@ -116,43 +117,53 @@ void LookOfNode(const DesignSettings* settings, const FaceNode* node, const uint
     } else {
         CopyColour(colour, look->base);
     }
-    RgbToHsv(look->base, look->baseHsv);
 }
 
-// The shaded colour of the last fragment, kept for the next one on the
-// same plane and look.
-struct ShadeMemo {
-    bool known = false;
-    float a = 0, b = 0, c = 0;
-    uint16_t base[3] = {0, 0, 0};
-    bool textured = false;
-    uint16_t shade[3] = {0, 0, 0};
-};
-
-void ShadeFragment(const NodeLook& look, const FaceFragment* fragment, ShadeMemo& memo, uint16_t shade[3]) {
-    CopyColour(look.base, shade);
-    if (look.style == StyleOutline || look.style == StyleHiddenLine) return;
-    if (memo.known && memo.a == fragment->planeA && memo.b == fragment->planeB && memo.c == fragment->planeC &&
-        memo.textured == look.texturedStyle && memo.base[0] == look.base[0] && memo.base[1] == look.base[1] &&
-        memo.base[2] == look.base[2]) {
-        CopyColour(memo.shade, shade);
-        return;
+// Shaded colours of recent planes and looks within one drawing: a grid of
+// like objects repeats a handful of planes over and over.
+class ShadeMemo {
+public:
+    void Shade(const NodeLook& look, const FaceFragment* fragment, uint16_t shade[3]) {
+        CopyColour(look.base, shade);
+        if (look.style == StyleOutline || look.style == StyleHiddenLine) return;
+        const float a = fragment->planeA, b = fragment->planeB, c = fragment->planeC;
+        uint32_t bits[3];
+        std::memcpy(&bits[0], &a, 4), std::memcpy(&bits[1], &b, 4), std::memcpy(&bits[2], &c, 4);
+        Entry& e = entries_[((bits[0] * 31u + bits[1]) * 31u + bits[2]) % kEntries];
+        if (e.known && e.a == a && e.b == b && e.c == c && e.textured == look.texturedStyle &&
+            e.style == look.style && e.base[0] == look.base[0] && e.base[1] == look.base[1] &&
+            e.base[2] == look.base[2]) {
+            CopyColour(e.shade, shade);
+            return;
+        }
+        uint16_t hsv[3];
+        RgbToHsv(look.base, hsv);
+        int32_t saturation = hsv[1], value = hsv[2];
+        ComputeFaceShade(1.0f, a, b, c, &saturation, &value, 0, look.texturedStyle ? 2 : 1);
+        hsv[1] = static_cast<uint16_t>(saturation);
+        hsv[2] = static_cast<uint16_t>(value);
+        HsvToRgb(hsv, shade);
+        if (look.texturedStyle || look.style == StyleShadedGray) RgbToGray(shade, shade);
+        e.known = true;
+        e.a = a, e.b = b, e.c = c;
+        e.textured = look.texturedStyle;
+        e.style = look.style;
+        CopyColour(look.base, e.base);
+        CopyColour(shade, e.shade);
     }
-    uint16_t hsv[3];
-    CopyColour(look.baseHsv, hsv);
-    int32_t saturation = hsv[1], value = hsv[2];
-    ComputeFaceShade(1.0f, fragment->planeA, fragment->planeB, fragment->planeC, &saturation, &value, 0,
-                     look.texturedStyle ? 2 : 1);
-    hsv[1] = static_cast<uint16_t>(saturation);
-    hsv[2] = static_cast<uint16_t>(value);
-    HsvToRgb(hsv, shade);
-    if (look.texturedStyle || look.style == StyleShadedGray) RgbToGray(shade, shade);
-    memo.known = true;
-    memo.a = fragment->planeA, memo.b = fragment->planeB, memo.c = fragment->planeC;
-    memo.textured = look.texturedStyle;
-    CopyColour(look.base, memo.base);
-    CopyColour(shade, memo.shade);
-}
+
+private:
+    struct Entry {
+        bool known = false;
+        float a = 0, b = 0, c = 0;
+        bool textured = false;
+        int16_t style = 0;
+        uint16_t base[3] = {0, 0, 0};
+        uint16_t shade[3] = {0, 0, 0};
+    };
+    static constexpr uint32_t kEntries = 32;
+    Entry entries_[kEntries];
+};
 
 void DrawFragment(TextureState& state, const NodeLook& look, ShadeMemo& memo, const FaceNode* node,
                   const FaceFragment* fragment);
@@ -250,7 +261,7 @@ void DrawFilledFan(TextureState& state, const NodeLook& look, const FaceFragment
 void DrawFragment(TextureState& state, const NodeLook& look, ShadeMemo& memo, const FaceNode* node,
                   const FaceFragment* fragment) {
     uint16_t shade[3];
-    ShadeFragment(look, fragment, memo, shade);
+    memo.Shade(look, fragment, shade);
     UseTexture(state, look.texture);
 
     const int16_t style = look.style;

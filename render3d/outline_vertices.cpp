@@ -86,7 +86,7 @@ void PlanarCoords(const ObjectRecord* owner, float w, float h, const float p[3],
 }
 
 void FlattenCurvedEdge(FaceVertex** array, const PointRecord* p1, const PointRecord* p2,
-                       int32_t* size, int32_t* added, uint8_t withTexture, bool planar) {
+                       int32_t* size, int32_t* added, uint8_t withTexture, bool planar, EdgeChain* chain) {
     const ObjectRecord* owner = p1->ownerObject;
     float w = 1.0f, h = 1.0f;
     if (planar) {
@@ -120,7 +120,7 @@ void FlattenCurvedEdge(FaceVertex** array, const PointRecord* p1, const PointRec
             PlanarCoords(owner, w, h, from, fromTex);
             PlanarCoords(owner, w, h, to, toTex);
         }
-        *added += AppendClippedEdge(array, from, to, size, fromTex, toTex, withTexture);
+        *added += AppendChainedEdge(array, from, to, size, fromTex, toTex, withTexture, chain);
         for (int i = 0; i < 3; ++i) from[i] = to[i];
     }
 }
@@ -130,11 +130,49 @@ void FlattenCurvedEdge(FaceVertex** array, const PointRecord* p1, const PointRec
 int32_t AppendClippedEdge(FaceVertex** array, const float start[3], const float end[3],
                           int32_t* size, const float startTex[2], const float endTex[2],
                           uint8_t withTexture) {
+    return AppendChainedEdge(array, start, end, size, startTex, endTex, withTexture, nullptr);
+}
+
+namespace {
+
+bool SamePoint(const float a[3], const float b[3]) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+
+void ProjectToView(float p[3]) {
+    const float* trig = gViewTrig;
+    ProjectPoint(&p[0], &p[1], &p[2], trig[kTrigCosTilt], trig[kTrigSinTilt], trig[kTrigCosTurn],
+                 trig[kTrigSinTurn], gViewCentre[0], gViewCentre[1], gViewCentre[2], 1);
+}
+
+// ProjectSegment of start -> end, the start's projection taken from the
+// chain when the last edge ended there.
+void ProjectChainedSegment(const float start[3], const float end[3], float s[3], float e[3], EdgeChain* chain) {
+    for (int i = 0; i < 3; ++i) s[i] = start[i], e[i] = end[i];
+    if (chain && chain->known && SamePoint(chain->model, start)) {
+        for (int i = 0; i < 3; ++i) s[i] = chain->view[i];
+    } else {
+        ProjectToView(s);
+    }
+    ProjectToView(e);
+    if (chain) {
+        chain->known = true;
+        for (int i = 0; i < 3; ++i) chain->model[i] = end[i], chain->view[i] = e[i];
+    }
+    ClipSegmentToEye(&s[0], &s[1], &s[2], &e[0], &e[1], &e[2]);
+    if (!gPerspectiveOn) return;
+    ApplyPerspective(&s[0], &s[1], &s[2], gPerspectiveDistance, 0, 0, 0);
+    ApplyPerspective(&e[0], &e[1], &e[2], gPerspectiveDistance, 0, 0, 0);
+    ClipSegmentToEye(&s[0], &s[1], &s[2], &e[0], &e[1], &e[2]);
+}
+
+}  // namespace
+
+int32_t AppendChainedEdge(FaceVertex** array, const float start[3], const float end[3], int32_t* size,
+                          const float startTex[2], const float endTex[2], uint8_t withTexture,
+                          EdgeChain* chain) {
     if (!array || !size || !start || !end) return 0;
-    float s[3] = {start[0], start[1], start[2]};
-    float e[3] = {end[0], end[1], end[2]};
+    float s[3], e[3];
     gClipStartCut = gClipEndCut = 0;
-    ProjectSegment(&s[0], &s[1], &s[2], &e[0], &e[1], &e[2], gPerspectiveOn);
+    ProjectChainedSegment(start, end, s, e, chain);
     const bool startMoved = gClipStartCut != 0, endMoved = gClipEndCut != 0;
     if (startMoved && endMoved) return 0;
     const bool texture = withTexture && gRenderWindowEnabled && startTex && endTex;
@@ -179,18 +217,27 @@ int32_t AppendScreenPoint(FaceVertex** array, const float point[3], int32_t* siz
 
 void FreePointArray(FaceVertex* array) { std::free(array); }
 
-void FlattenEdge(FaceVertex** array, PointRecord* p1, PointRecord* p2, int32_t* size,
-                 int32_t* added) {
+namespace {
+
+void FlattenChainedEdge(FaceVertex** array, PointRecord* p1, PointRecord* p2, int32_t* size,
+                        int32_t* added, EdgeChain* chain) {
     if (added) *added = 0;
     const DesignSettings* settings = ActiveSettings();
     if (!p1 || !p2 || !array || !size || !added || !settings) return;
     const uint8_t withTexture = settings->viewMode == 2;
     if ((IsZero(p1->outTangent) && IsZero(p2->inTangent)) || gNavigating) {
         const float from[2] = {p1->planarU, p1->planarV}, to[2] = {p2->planarU, p2->planarV};
-        *added = AppendClippedEdge(array, p1->position, p2->position, size, from, to, withTexture);
+        *added = AppendChainedEdge(array, p1->position, p2->position, size, from, to, withTexture, chain);
         return;
     }
-    FlattenCurvedEdge(array, p1, p2, size, added, withTexture, withTexture && gRenderWindowEnabled);
+    FlattenCurvedEdge(array, p1, p2, size, added, withTexture, withTexture && gRenderWindowEnabled, chain);
+}
+
+}  // namespace
+
+void FlattenEdge(FaceVertex** array, PointRecord* p1, PointRecord* p2, int32_t* size,
+                 int32_t* added) {
+    FlattenChainedEdge(array, p1, p2, size, added, nullptr);
 }
 
 namespace {
@@ -202,14 +249,15 @@ FaceVertex* FlattenOutlineWalk(PointRecord* start, int32_t n, int32_t* count, St
     *count = 0;
     FaceVertex* array = nullptr;
     int32_t size = 0, added = 0;
+    EdgeChain chain{};
     PointRecord* p = start;
     for (int32_t edge = 0; edge < n - 1 && step(p) && size >= 0; ++edge) {
-        FlattenEdge(&array, p, step(p), &size, &added);
+        FlattenChainedEdge(&array, p, step(p), &size, &added, &chain);
         *count += added;
         p = step(p);
     }
     if (size >= 0) {
-        FlattenEdge(&array, p, start, &size, &added);
+        FlattenChainedEdge(&array, p, start, &size, &added, &chain);
         *count += added;
     }
     if (size < 0) *count = 0;

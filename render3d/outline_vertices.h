@@ -34,6 +34,18 @@ void FlattenEdge(FaceVertex** array, PointRecord* p1, PointRecord* p2, int32_t* 
 int32_t AppendClippedEdge(FaceVertex** array, const float start[3], const float end[3],
                           int32_t* size, const float startTex[2], const float endTex[2],
                           uint8_t withTexture);
+// The last edge's end of a chain of edges, model and projected, so that an
+// edge starting where the last one ended projects only its end. A chain
+// begins zeroed and lives within one outline's build.
+struct EdgeChain {
+    bool known;
+    float model[3];
+    float view[3];
+};
+// AppendClippedEdge, reusing and updating the chain (null: no chain).
+int32_t AppendChainedEdge(FaceVertex** array, const float start[3], const float end[3], int32_t* size,
+                          const float startTex[2], const float endTex[2], uint8_t withTexture,
+                          EdgeChain* chain);
 // Appends one vertex at the point, first projected (camera, zoom and
 // perspective) when project is set. 0 when the array could not grow.
 int32_t AppendScreenPoint(FaceVertex** array, const float point[3], int32_t* size, uint8_t project);

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "editing/face_pick.h"
 #include "library/measure_fields.h"
@@ -76,8 +77,23 @@ void GetTextureRepeat(int32_t n, float extentU, float extentV, float* repeatU, f
     int32_t width, height;
     ReadTextureSize(n, &width, &height);
     if (width == -1 && height == -1) return;
-    const float mw = DisplayToModel(static_cast<float>(width), settings, 0);
-    const float mh = DisplayToModel(static_cast<float>(height), settings, 0);
+    // The sizes in model units of the last size and units asked for.
+    static struct {
+        bool known;
+        int32_t width, height;
+        int16_t unit;
+        float scale;
+        float mw, mh;
+    } last = {};
+    if (!last.known || last.width != width || last.height != height || last.unit != settings->worldUnit ||
+        last.scale != settings->drawingScale) {
+        last.known = true;
+        last.width = width, last.height = height;
+        last.unit = settings->worldUnit, last.scale = settings->drawingScale;
+        last.mw = DisplayToModel(static_cast<float>(width), settings, 0);
+        last.mh = DisplayToModel(static_cast<float>(height), settings, 0);
+    }
+    const float mw = last.mw, mh = last.mh;
     if (mw != 0.0f) *repeatU = static_cast<float>(static_cast<double>(extentU) / mw);
     if (mh != 0.0f) *repeatV = static_cast<float>(static_cast<double>(extentV) / -mh);
 }
@@ -85,30 +101,44 @@ void GetTextureRepeat(int32_t n, float extentU, float extentV, float* repeatU, f
 namespace {
 
 // Sizes read since the last ForgetTextureSizes, by description file, and
-// by number for the working folder they were found in.
+// by number for the working folder they were found in: a number's slot
+// holds a size while its generation is the current one.
 std::unordered_map<std::string, std::pair<int32_t, int32_t>> gTextureSizes;
-std::unordered_map<int32_t, std::pair<int32_t, int32_t>> gSizesByNumber;
+struct SizeSlot {
+    uint32_t generation;
+    int32_t width, height;
+};
+std::vector<SizeSlot> gSizesByNumber;
+uint32_t gSizesGeneration = 1;
 std::string gSizesFolder;
+
+void ForgetSizesByNumber() {
+    if (++gSizesGeneration == 0) {
+        gSizesByNumber.assign(gSizesByNumber.size(), SizeSlot{0, 0, 0});
+        gSizesGeneration = 1;
+    }
+}
 
 }  // namespace
 
 void ForgetTextureSizes() {
     gTextureSizes.clear();
-    gSizesByNumber.clear();
+    ForgetSizesByNumber();
 }
 
 void ReadTextureSize(int32_t n, int32_t* width, int32_t* height) {
     if (n <= 0 || n >= kTextureNumberLimit || !width || !height) return;
     *width = *height = 100;
     if (!gWorkingDir) return;
-    if (gSizesFolder != gWorkingDir) {
-        gSizesByNumber.clear();
+    if (std::strcmp(gSizesFolder.c_str(), gWorkingDir) != 0) {
+        ForgetSizesByNumber();
         gSizesFolder = gWorkingDir;
     }
-    const auto byNumber = gSizesByNumber.find(n);
-    if (byNumber != gSizesByNumber.end()) {
-        *width = byNumber->second.first;
-        *height = byNumber->second.second;
+    if (gSizesByNumber.empty()) gSizesByNumber.assign(kTextureNumberLimit, SizeSlot{0, 0, 0});
+    SizeSlot& slot = gSizesByNumber[static_cast<size_t>(n)];
+    if (slot.generation == gSizesGeneration) {
+        *width = slot.width;
+        *height = slot.height;
         return;
     }
     std::string path(std::strlen(gWorkingDir) + kTexturePathExtra, '\0');
@@ -123,7 +153,7 @@ void ReadTextureSize(int32_t n, int32_t* width, int32_t* height) {
         *height = static_cast<int32_t>(GetPrivateProfileInt("Size", "Height", 100, path.c_str()));
         gTextureSizes[path] = {*width, *height};
     }
-    gSizesByNumber[n] = {*width, *height};
+    slot = SizeSlot{gSizesGeneration, *width, *height};
 }
 
 uint8_t ApplyTextureToPickedFace(HWND view, int32_t x, int32_t y, int32_t n) {

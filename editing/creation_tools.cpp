@@ -1,15 +1,19 @@
 #include "editing/creation_tools.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "editing/drag_protocol.h"
 #include "editing/pointer.h"
+#include "editing/segments.h"
 #include "editing/shape_tools.h"
+#include "editing/wire_frame.h"
 #include "model/camera.h"
 #include "model/document.h"
 #include "model/globals.h"
 #include "model/shapes.h"
+#include "model/window_wrappers.h"
 
 PlaneAxes AxesOf(int16_t plane) {
     switch (plane) {
@@ -51,6 +55,32 @@ void DrawModelSegment(HDC dc, const float* a, const float* b) {
     LineTo(dc, RoundPixel(x2), RoundPixel(y2));
 }
 
+void PaintOutSegment(HWND view, HDC dc, const float* a, const float* b) {
+    if (!dc) return;
+    const int mode = SetROP2(dc, R2_COPYPEN);
+    SelectObject(dc, GetStockObject(WHITE_PEN));
+    Draw3DLine(dc, a[0], a[1], a[2], b[0], b[1], b[2], 0);
+    SetROP2(dc, mode);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    if (!view) return;
+    float x1 = a[0], y1 = a[1], z1 = a[2], x2 = b[0], y2 = b[1], z2 = b[2];
+    ProjectSegment(&x1, &y1, &z1, &x2, &y2, &z2, gPerspectiveOn);
+    POINT ends[2] = {{RoundPixel(x1), RoundPixel(y1)}, {RoundPixel(x2), RoundPixel(y2)}};
+    LPtoDP(dc, ends, 2);
+    RECT r;
+    MakeRectFromPoints(ends[0].x, ends[0].y, ends[1].x, ends[1].y, &r);
+    InflateRect(&r, 2, 2);
+    InvalidateRect(view, &r, TRUE);
+}
+
+void DrawOverClient(HWND view, HDC dc, ObjectRecord* object) {
+    if (!dc) return;
+    RECT client;
+    GetClientRect(view, &client);
+    DPtoLP(dc, reinterpret_cast<POINT*>(&client), 2);
+    DrawObject(dc, object, &client, DrawAll, nullptr);
+}
+
 void AutoScrollTo(HWND view, HDC dc, const POINT& cursor) {
     const int mode = SetROP2(dc, R2_COPYPEN);
     if (gAutoScrollAtEdge && gAutoScrollAtEdge(view, cursor.x, cursor.y)) {
@@ -60,6 +90,61 @@ void AutoScrollTo(HWND view, HDC dc, const POINT& cursor) {
         PostMessage(view, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
     }
     SetROP2(dc, mode);
+}
+
+DottedPen::DottedPen(HDC dc, bool on) : dc_(on ? dc : nullptr) {
+    if (!dc_) return;
+    pen_ = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+    if (pen_) old_ = SelectObject(dc_, pen_);
+}
+
+DottedPen::~DottedPen() {
+    if (!pen_) return;
+    SelectObject(dc_, old_);
+    DeleteObject(pen_);
+}
+
+void RubberPoint(const PlaneAxes& axes, const POINT& cursor, const float* reference, const float from[3], float p[3]) {
+    SyncShiftFlag();
+    ScreenToWorldPoint(cursor.x, cursor.y, &p[0], &p[1], &p[2], 1, nullptr, 1);
+    ClampToViewLimits(reference, p);
+    if (!(gKeyFlags & MK_SHIFT)) return;
+    const float du = std::fabs(p[axes.first] - from[axes.first]);
+    const float dv = std::fabs(p[axes.second] - from[axes.second]);
+    if (du <= dv) p[axes.first] = from[axes.first];
+    else p[axes.second] = from[axes.second];
+}
+
+bool AwaitPressOrMove(const POINT& last, POINT* cursor, bool doubleClicks, bool constrainMoves) {
+    for (;;) {
+        MSG msg;
+        if (doubleClicks ? PollUserInterrupt(&msg) : PollUserInterruptNoDoubleClick(&msg)) {
+            if (msg.message == WM_LBUTTONDOWN) return true;
+            continue;
+        }
+        GetViewCursorPos(cursor);
+        if (cursor->x == last.x && cursor->y == last.y && !(constrainMoves && IsConstrainActive())) {
+            IdleWait();
+            continue;
+        }
+        return false;
+    }
+}
+
+void SwallowDoubleClick() {
+    const uint32_t time = ReadDoubleClickSpeed();
+    const DWORD start = GetTickCount();
+    MSG msg;
+    while (GetTickCount() - start <= time) {
+        PollUserInterrupt(&msg);
+        Sleep(1);
+    }
+}
+
+void AutoScrollView(HWND view, const POINT& cursor) {
+    if (!view) return;
+    ViewDC viewDC;
+    if (viewDC.dc()) AutoScrollTo(view, viewDC.dc(), cursor);
 }
 
 OutlineArrays::OutlineArrays(uint32_t points) : room_(points) {

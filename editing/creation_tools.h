@@ -41,9 +41,48 @@ private:
 // The model segment a -> b projected through the camera, rounded and drawn
 // with the DC's pen and raster mode.
 void DrawModelSegment(HDC dc, const float* a, const float* b);
+// The segment a -> b painted out in white (restoring the DC's pen and raster
+// mode), as a closing double-click leaves it; with a view its pixels are
+// invalidated too.
+void PaintOutSegment(HWND view, HDC dc, const float* a, const float* b);
+// Draws object clipped to the view's client area; nothing without a DC.
+void DrawOverClient(HWND view, HDC dc, ObjectRecord* object);
 // Lets the view scroll when the cursor is at its edge (in copy mode, so the
 // scroll repaints plainly) and posts a move to where the cursor is then.
 void AutoScrollTo(HWND view, HDC dc, const POINT& cursor);
+
+// A 1-pixel black dotted pen selected into the DC while the scope lasts;
+// nothing when off or without a DC.
+class DottedPen {
+public:
+    explicit DottedPen(HDC dc, bool on = true);
+    ~DottedPen();
+    DottedPen(const DottedPen&) = delete;
+    DottedPen& operator=(const DottedPen&) = delete;
+
+private:
+    HDC dc_;
+    HPEN pen_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
+// The model point under the cursor for a rubber segment from `from`: Shift
+// synced, snapped, kept in the view limits against `reference` and, while
+// Shift is held, on the line along one plane axis through from (the axis
+// that moved less stays).
+void RubberPoint(const PlaneAxes& axes, const POINT& cursor, const float* reference, const float from[3], float p[3]);
+
+// Takes input until a left-button press (true) or until the cursor stands
+// off last (false, cursor set). A still cursor counts as moved while the
+// constrain key is active when constrainMoves; doubleClicks chooses the
+// poll that reports double-clicks.
+bool AwaitPressOrMove(const POINT& last, POINT* cursor, bool doubleClicks = true, bool constrainMoves = true);
+// The rest of a double-click is taken from the queue for the double-click
+// time; other messages stay.
+void SwallowDoubleClick();
+
+// AutoScrollTo on the active view's DC; nothing without a view.
+void AutoScrollView(HWND view, const POINT& cursor);
 
 // The six outline arrays (front positions, back positions, front in and out
 // tangents, back in and out tangents) for a number of points, zero-filled,

@@ -144,28 +144,6 @@ void RemoveLastPoint(ObjectRecord* object) {
     if (object->pointCount > 0) --object->pointCount;
 }
 
-// Invalidates, erasing, the pixels of the model segment a -> b.
-void InvalidateSegment(HWND view, HDC dc, const float* a, const float* b) {
-    float x1 = a[0], y1 = a[1], z1 = a[2], x2 = b[0], y2 = b[1], z2 = b[2];
-    ProjectSegment(&x1, &y1, &z1, &x2, &y2, &z2, gPerspectiveOn);
-    POINT ends[2] = {{RoundPixel(x1), RoundPixel(y1)}, {RoundPixel(x2), RoundPixel(y2)}};
-    LPtoDP(dc, ends, 2);
-    RECT r;
-    MakeRectFromPoints(ends[0].x, ends[0].y, ends[1].x, ends[1].y, &r);
-    InflateRect(&r, 2, 2);
-    InvalidateRect(view, &r, TRUE);
-}
-
-// The segment painted out in white, as a closing double-click leaves it.
-void PaintOutSegment(HWND view, HDC dc, const float* a, const float* b) {
-    const int mode = SetROP2(dc, R2_COPYPEN);
-    SelectObject(dc, GetStockObject(WHITE_PEN));
-    Draw3DSegment(dc, a, b);
-    SetROP2(dc, mode);
-    SelectObject(dc, GetStockObject(BLACK_PEN));
-    InvalidateSegment(view, dc, a, b);
-}
-
 float ClosingDistance(const DesignSettings* settings) {
     if (!settings->snapToGrid) return 10.0f;
     const float spacing = settings->snapSpacingH < settings->snapSpacingV ? settings->snapSpacingH : settings->snapSpacingV;
@@ -199,15 +177,8 @@ ObjectRecord* CollectOutline(DesignSettings* settings, LayerRecord* layer, int32
                 IdleWait();
                 continue;
             }
-            SyncShiftFlag();
             float p[3];
-            ScreenToWorldPoint(cursor.x, cursor.y, &p[0], &p[1], &p[2], 1, nullptr, 1);
-            ClampToViewLimits(p, p);
-            if (ShiftHeld()) {
-                const float du = p[axes.first] - previous[axes.first], dv = p[axes.second] - previous[axes.second];
-                if (std::fabs(du) <= std::fabs(dv)) p[axes.first] = previous[axes.first];
-                else p[axes.second] = previous[axes.second];
-            }
+            RubberPoint(axes, cursor, p, previous, p);
             Draw3DSegment(dc, previous, rubber);
             Draw3DSegment(dc, previous, p);
             UpdateDragReadouts(previous[0], p[0], previous[1], p[1], 128);
@@ -242,11 +213,7 @@ ObjectRecord* CollectOutline(DesignSettings* settings, LayerRecord* layer, int32
         if (!appended) continue;
         builder.Stage(object, previous, 2);
         redraw = true;
-        if (!dc || !view) continue;
-        RECT client;
-        GetClientRect(view, &client);
-        DPtoLP(dc, reinterpret_cast<POINT*>(&client), 2);
-        DrawObject(dc, object, &client, DrawAll, nullptr);
+        if (dc && view) DrawOverClient(view, dc, object);
     }
 }
 
@@ -276,18 +243,6 @@ void FinishOutline(ObjectRecord* outline) {
     InvalidateObjectBox(outline, 3);
     FreeObject(outline);
     CompleteNewShape(shape);
-}
-
-// The rest of a double-click is taken from the queue for the double-click
-// time; other messages stay.
-void SwallowDoubleClick() {
-    const uint32_t time = ReadDoubleClickSpeed();
-    const DWORD start = GetTickCount();
-    MSG msg;
-    while (GetTickCount() - start <= time) {
-        PollUserInterrupt(&msg);
-        Sleep(1);
-    }
 }
 
 // Arcs.
@@ -347,25 +302,13 @@ void RunSweepPhase(const PlaneDrag& d, int32_t x, int32_t y, uint16_t tool, ArcS
     HWND view = gActiveDesignView;
     POINT last = {x, y};
     for (;;) {
-        MSG msg;
-        if (PollUserInterruptNoDoubleClick(&msg)) {
-            if (msg.message == WM_LBUTTONDOWN) break;
-            continue;
-        }
         POINT cursor;
-        GetViewCursorPos(&cursor);
-        if (cursor.x == last.x && cursor.y == last.y && !IsConstrainActive()) {
-            IdleWait();
-            continue;
-        }
+        if (AwaitPressOrMove(last, &cursor, false)) break;
         float w[3];
         ScreenToWorldPoint(cursor.x, cursor.y, &w[0], &w[1], &w[2], 1, nullptr, 1);
         const float nu = Whole(w[d.axes.first]), nv = Whole(w[d.axes.second]);
         DrawArcPreview(cu, cv, su, sv, current[0], current[1], a, r, tool);
-        if (view) {
-            ViewDC viewDC;
-            if (viewDC.dc()) AutoScrollTo(view, viewDC.dc(), cursor);
-        }
+        AutoScrollView(view, cursor);
         SyncShiftFlag();
         sweep = DrawArcPreview(cu, cv, su, sv, nu, nv, a, r, tool);
         current[0] = nu, current[1] = nv;

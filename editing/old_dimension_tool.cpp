@@ -60,17 +60,8 @@ void PlaceDimensionLine(DesignSettings* settings, Pixel a, Pixel b, const float 
     POINT last;
     GetViewCursorPos(&last);
     for (;;) {
-        MSG msg;
-        if (PollUserInterrupt(&msg)) {
-            if (msg.message == WM_LBUTTONDOWN) break;
-            continue;
-        }
         POINT cursor;
-        GetViewCursorPos(&cursor);
-        if (cursor.x == last.x && cursor.y == last.y && !IsConstrainActive()) {
-            IdleWait();
-            continue;
-        }
+        if (AwaitPressOrMove(last, &cursor)) break;
         last = cursor;
         float p[3];
         ScreenToWorldPoint(cursor.x, cursor.y, &p[0], &p[1], &p[2], 0, nullptr, 1);
@@ -80,10 +71,7 @@ void PlaceDimensionLine(DesignSettings* settings, Pixel a, Pixel b, const float 
         PlaneCoordinates(settings->drawingPlane, release, &ru, &rv);
         PlaneCoordinates(settings->drawingPlane, p, &pu, &pv);
         UpdateDragReadouts(ru, pu, rv, pv, 0);
-        if (view) {
-            ViewDC viewDC;
-            if (viewDC.dc()) AutoScrollTo(view, viewDC.dc(), cursor);
-        }
+        AutoScrollView(view, cursor);
         SyncShiftFlag();
         at = next;
         for (int i = 0; i < 3; ++i) placed[i] = p[i];

@@ -280,24 +280,12 @@ void TrackDoorSwing(ObjectRecord* door) {
     Swing s = ChooseHinge(j1, j2, pointer[0], pointer[1]);
     float sweep = DrawSwing(s, pointer);
     for (;;) {
-        MSG msg;
-        if (PollUserInterrupt(&msg)) {
-            if (msg.message == WM_LBUTTONDOWN) break;
-            continue;
-        }
         POINT cursor;
-        GetViewCursorPos(&cursor);
-        if (cursor.x == last.x && cursor.y == last.y) {
-            IdleWait();
-            continue;
-        }
+        if (AwaitPressOrMove(last, &cursor, true, false)) break;
         EraseSwing(s, pointer);
         CursorOnFloor(cursor, pointer);
         s = ChooseHinge(j1, j2, pointer[0], pointer[1]);
-        if (view) {
-            ViewDC viewDC;
-            if (viewDC.dc()) AutoScrollTo(view, viewDC.dc(), cursor);
-        }
+        AutoScrollView(view, cursor);
         sweep = DrawSwing(s, pointer);
         last = cursor;
     }

@@ -90,33 +90,7 @@ struct PolygonRun {
     DWORD lastAdded;  // time of the press that added the last corner
 };
 
-void ConstrainToLast(const PlaneAxes& axes, const float last[3], float p[3]) {
-    const float du = std::fabs(p[axes.first] - last[axes.first]);
-    const float dv = std::fabs(p[axes.second] - last[axes.second]);
-    if (du <= dv) p[axes.first] = last[axes.first];
-    else p[axes.second] = last[axes.second];
-}
-
 void Rubber(HDC dc, const float* a, const float* b) { Draw3DLine(dc, a[0], a[1], a[2], b[0], b[1], b[2], 0); }
-
-// The closing segment painted out in white; its area is repainted.
-void PaintOut(HWND view, HDC dc, const float* a, const float* b) {
-    if (!dc) return;
-    const int mode = SetROP2(dc, R2_COPYPEN);
-    SelectObject(dc, GetStockObject(WHITE_PEN));
-    Rubber(dc, a, b);
-    SelectObject(dc, GetStockObject(BLACK_PEN));
-    SetROP2(dc, mode);
-    if (!view) return;
-    float x1 = a[0], y1 = a[1], z1 = a[2], x2 = b[0], y2 = b[1], z2 = b[2];
-    ProjectSegment(&x1, &y1, &z1, &x2, &y2, &z2, gPerspectiveOn);
-    POINT ends[2] = {{RoundPixel(x1), RoundPixel(y1)}, {RoundPixel(x2), RoundPixel(y2)}};
-    LPtoDP(dc, ends, 2);
-    RECT r;
-    MakeRectFromPoints(ends[0].x, ends[0].y, ends[1].x, ends[1].y, &r);
-    InflateRect(&r, 2, 2);
-    InvalidateRect(view, &r, TRUE);
-}
 
 // Runs the clicks; the finished (closed) outline, or null when stage 1 failed.
 ObjectRecord* ClickCorners(DesignSettings* settings, LayerRecord* layer, int32_t startX, int32_t startY) {
@@ -143,11 +117,8 @@ ObjectRecord* ClickCorners(DesignSettings* settings, LayerRecord* layer, int32_t
                 IdleWait();
                 continue;
             }
-            SyncShiftFlag();
             float p[3];
-            ScreenToWorldPoint(cursor.x, cursor.y, &p[0], &p[1], &p[2], 1, nullptr, 1);
-            ClampToViewLimits(run.last, p);
-            if (gKeyFlags & MK_SHIFT) ConstrainToLast(axes, run.last, p);
+            RubberPoint(axes, cursor, run.last, run.last, p);
             Rubber(dc, run.last, run.rubber);
             UpdateDragReadouts(run.last[0], p[0], run.last[1], p[1], 128);
             if (view && dc) AutoScrollTo(view, dc, cursor);
@@ -167,7 +138,7 @@ ObjectRecord* ClickCorners(DesignSettings* settings, LayerRecord* layer, int32_t
             ObjectRecord* o = run.outline;
             if (closes) {
                 // The click near the start is the first corner again.
-                if (moved) PaintOut(view, dc, run.last, run.rubber);
+                if (moved) PaintOutSegment(view, dc, run.last, run.rubber);
             } else if (moved) {
                 Rubber(dc, run.last, run.rubber);
             }
@@ -182,11 +153,7 @@ ObjectRecord* ClickCorners(DesignSettings* settings, LayerRecord* layer, int32_t
         run.lastAdded = msg.time;
         BuildPolylineIncrementally(run.outline, run.last[0], run.last[1], run.last[2], layer, 2, 1);
         fresh = true;
-        if (!dc || !view) continue;
-        RECT client;
-        GetClientRect(view, &client);
-        DPtoLP(dc, reinterpret_cast<POINT*>(&client), 2);
-        DrawObject(dc, run.outline, &client, DrawAll, nullptr);
+        if (dc && view) DrawOverClient(view, dc, run.outline);
     }
 }
 
@@ -218,16 +185,6 @@ void MakeFloorPolygon(ObjectRecord* outline, LayerRecord* layer) {
     RegisterNewToolObject(polygon);
 }
 
-// Input of the double-click time after the finish is taken from the queue.
-void SwallowInputAfter(DWORD finished) {
-    const uint32_t time = ReadDoubleClickSpeed();
-    MSG msg;
-    while (GetTickCount() - finished <= time) {
-        PollUserInterrupt(&msg);
-        Sleep(1);
-    }
-}
-
 }  // namespace
 
 void TrackGableRoofTool(int32_t, int32_t, float wx, float, float wz, int16_t event) {
@@ -250,6 +207,6 @@ void TrackClosedPolygonTool(int32_t x, int32_t y, float, float, float, int16_t e
     LayerRecord* layer = CurrentLayer();
     if (!settings || !layer) return;
     if (ObjectRecord* outline = ClickCorners(settings, layer, x, y)) MakeFloorPolygon(outline, layer);
-    SwallowInputAfter(GetTickCount());
+    SwallowDoubleClick();
     EndToolCapture();
 }

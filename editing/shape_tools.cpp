@@ -24,28 +24,6 @@ constexpr uint32_t kShapeArrayPoints = 8;
 
 const DesignSettings* Settings() { return gActiveDocument ? gActiveDocument->settings : nullptr; }
 
-// A 1-pixel black dotted pen selected into the DC while the scope lasts.
-class DottedPen {
-public:
-    explicit DottedPen(HDC dc, bool on) : dc_(on ? dc : nullptr) {
-        if (!dc_) return;
-        pen_ = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
-        if (pen_) old_ = SelectObject(dc_, pen_);
-    }
-    ~DottedPen() {
-        if (!pen_) return;
-        SelectObject(dc_, old_);
-        DeleteObject(pen_);
-    }
-    DottedPen(const DottedPen&) = delete;
-    DottedPen& operator=(const DottedPen&) = delete;
-
-private:
-    HDC dc_;
-    HPEN pen_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-};
-
 void PolylineOn(HDC dc, const float* points, uint32_t count, bool dotted) {
     if (!dc || !points || count == 0) return;
     DottedPen pen(dc, dotted);

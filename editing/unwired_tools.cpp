@@ -44,28 +44,6 @@ const DesignSettings* Settings() { return gActiveDocument ? gActiveDocument->set
 // Index into bounds3D (min y, x, z, max y, x, z) of a model axis's minimum.
 int BoxMin(int axis) { return axis == 0 ? 1 : axis == 1 ? 0 : 2; }
 
-// A 1-pixel black dotted pen on the DC while the scope lasts.
-class DottedPen {
-public:
-    explicit DottedPen(HDC dc) : dc_(dc) {
-        if (!dc_) return;
-        pen_ = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
-        if (pen_) old_ = SelectObject(dc_, pen_);
-    }
-    ~DottedPen() {
-        if (!pen_) return;
-        SelectObject(dc_, old_);
-        DeleteObject(pen_);
-    }
-    DottedPen(const DottedPen&) = delete;
-    DottedPen& operator=(const DottedPen&) = delete;
-
-private:
-    HDC dc_;
-    HPEN pen_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-};
-
 // The revolve drag: pivot, near corner, end point and the previous pointer
 // in the plane's two axes; the direction and length of the box diagonal.
 struct RevolveDrag {
@@ -148,25 +126,15 @@ float ChooseSweep(const DesignSettings* settings, float inner, float startAngle)
     const RevolveDrag& d = gRevolve;
     float sweep = DrawRevolveArcPreview(d.pivot, d.nearCorner, pointer, startAngle, d.diagonal, d.end, inner);
     for (;;) {
-        MSG msg;
-        if (PollUserInterrupt(&msg)) {
-            if (msg.message != WM_LBUTTONDOWN) continue;
+        POINT cursor;
+        if (AwaitPressOrMove(last, &cursor)) {
             DrawRevolveArcPreview(d.pivot, d.nearCorner, pointer, startAngle, d.diagonal, d.end, inner);
             return sweep;
-        }
-        POINT cursor;
-        GetViewCursorPos(&cursor);
-        if (cursor.x == last.x && cursor.y == last.y && !IsConstrainActive()) {
-            IdleWait();
-            continue;
         }
         float next[2];
         PlanePointer(axes, cursor, next);
         DrawRevolveArcPreview(d.pivot, d.nearCorner, pointer, startAngle, d.diagonal, d.end, inner);
-        if (view) {
-            ViewDC viewDC;
-            if (viewDC.dc()) AutoScrollTo(view, viewDC.dc(), cursor);
-        }
+        AutoScrollView(view, cursor);
         SyncShiftFlag();
         std::memcpy(pointer, next, sizeof pointer);
         sweep = DrawRevolveArcPreview(d.pivot, d.nearCorner, pointer, startAngle, d.diagonal, d.end, inner);
@@ -270,10 +238,7 @@ RECT TrackTextFrameDrag() {
         const RECT r = DragFrame(start, cursor);
         if (!EqualRect(&r, &shown)) {
             DrawViewRectOutline(&shown);
-            if (view) {
-                ViewDC viewDC;
-                if (viewDC.dc()) AutoScrollTo(view, viewDC.dc(), cursor);
-            }
+            AutoScrollView(view, cursor);
             DrawViewRectOutline(&r);
             shown = r;
             UpdateDragReadouts(gDragAnchor.anchorX, anchor[0], gDragAnchor.anchorY, anchor[1], 0);
@@ -321,10 +286,7 @@ ObjectRecord* MakeTextFrame(const DesignSettings* settings, const RECT& frame, H
     std::memset(object->colourA, 0, sizeof object->colourA);
     ViewDC viewDC;
     if (HDC dc = viewDC.dc()) {
-        RECT client;
-        GetClientRect(viewDC.view(), &client);
-        DPtoLP(dc, reinterpret_cast<POINT*>(&client), 2);
-        DrawObject(dc, object, &client, DrawAll, nullptr);
+        DrawOverClient(viewDC.view(), dc, object);
         DrawBoxHandles(object);
     }
     return object;

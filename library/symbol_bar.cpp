@@ -273,37 +273,46 @@ void DestroyChildWindows(HWND window) {
     }
 }
 
-HWND CreateSwatchEntry(HWND bar, uint32_t value, int32_t y, uint32_t ordinal, uint16_t kind) {
+namespace {
+
+// An entry window of the bar at y with a zeroed record of kind and ordinal
+// attached; *record stays null when it cannot be allocated.
+HWND CreateEntryWindow(HWND bar, int32_t y, uint32_t ordinal, uint16_t kind, SymEntryRecord** record) {
+    *record = nullptr;
     HWND entry = CreateWindow("SymEntryClass", "", WS_CHILD | WS_VISIBLE | WS_BORDER, -1, y, kSymEntrySize,
                               kSymEntrySize, bar, reinterpret_cast<HMENU>(static_cast<intptr_t>(ordinal)), gInstance,
                               nullptr);
     if (!entry) return nullptr;
-    auto* record = static_cast<SymEntryRecord*>(std::calloc(1, sizeof(SymEntryRecord)));
+    auto* r = static_cast<SymEntryRecord*>(std::calloc(1, sizeof(SymEntryRecord)));
+    if (!r) return entry;
+    r->kind = kind;
+    r->ordinal = ordinal;
+    SetWindowLongPtr(entry, 0, reinterpret_cast<LONG_PTR>(r));
+    *record = r;
+    return entry;
+}
+
+}  // namespace
+
+HWND CreateSwatchEntry(HWND bar, uint32_t value, int32_t y, uint32_t ordinal, uint16_t kind) {
+    SymEntryRecord* record;
+    HWND entry = CreateEntryWindow(bar, y, ordinal, kind, &record);
     if (!record) return entry;
-    record->kind = kind;
-    record->ordinal = ordinal;
     if (kind == SymEntryColor)
         record->colorIndex = value;
     else
         record->textureNumber = value;
-    SetWindowLongPtr(entry, 0, reinterpret_cast<LONG_PTR>(record));
     return entry;
 }
 
 HWND CreateObjectEntry(HWND bar, const char* previewPath, const char* designPath, const char* descriptionPath,
                        int32_t y, uint32_t ordinal, uint16_t kind) {
-    HWND entry = CreateWindow("SymEntryClass", "", WS_CHILD | WS_VISIBLE | WS_BORDER, -1, y, kSymEntrySize,
-                              kSymEntrySize, bar, reinterpret_cast<HMENU>(static_cast<intptr_t>(ordinal)), gInstance,
-                              nullptr);
-    if (!entry) return nullptr;
-    auto* record = static_cast<SymEntryRecord*>(std::calloc(1, sizeof(SymEntryRecord)));
+    SymEntryRecord* record;
+    HWND entry = CreateEntryWindow(bar, y, ordinal, kind, &record);
     if (!record) return entry;
-    record->kind = kind;
-    record->ordinal = ordinal;
     record->previewPath = CopyPath(previewPath ? previewPath : "");
     record->designPath = CopyPath(designPath ? designPath : "");
     record->descriptionPath = CopyPath(descriptionPath ? descriptionPath : "");
-    SetWindowLongPtr(entry, 0, reinterpret_cast<LONG_PTR>(record));
     return entry;
 }
 

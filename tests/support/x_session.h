@@ -66,6 +66,27 @@ public:
         return 0;
     }
 
+    // The program started in dir; File > Open declines saving its empty
+    // design and opens the first (only) design listed. The frame once its
+    // title names file, else 0.
+    Window OpenOnlyDesign(const std::string& program, const std::string& dir, const std::string& file) {
+        if (!Begin(program, {}, dir)) return 0;
+        const Window frame = WaitFor("Carvette - [");
+        if (!frame) return 0;
+        Pause(500);
+        CtrlKey(frame, XK_o);
+        Pause(500);
+        Key(frame, XK_n);  // the empty design is not saved
+        if (!WaitFor("Open")) return 0;
+        Pause(300);
+        for (KeySym key : {XK_Tab, XK_Down}) {
+            Key(frame, key);
+            Pause(150);
+        }
+        Key(frame, XK_Return);
+        return WaitFor("Carvette - [" + file + "]") ? frame : 0;
+    }
+
     void Key(Window w, KeySym sym, unsigned state = 0) const {
         Send(w, sym, true, state);
         Send(w, sym, false, state);

@@ -16,24 +16,12 @@
 #include "model/layers.h"
 #include "model/settings.h"
 #include "support/outside_programs.h"
+#include "support/scratch_folder.h"
 #include "support/x_session.h"
 
 namespace {
 
 using xsession::Pause;
-
-std::string SourceDir() {
-    const std::string file = __FILE__;
-    return file.substr(0, file.rfind("/tests/editing/"));
-}
-
-std::string MakeFolder() {
-    char pattern[] = "/tmp/carvette-dimensions-xvfb-XXXXXX";
-    if (!mkdtemp(pattern)) return "";
-    const std::string folder = pattern, data = SourceDir() + "/data";
-    const std::string copy = "cp '" + data + "/Z!PREFS.INI' '" + data + "/Z!MD.ZSI' " + folder;
-    return std::system(copy.c_str()) == 0 ? folder : "";
-}
 
 // A wire-frame design in the front plane with one dimension of 30 inches
 // (180 model units at the default 1 inch to 1 foot) of (-90, -120)-(90,
@@ -104,30 +92,14 @@ protected:
         binary_ = xsession::BuildDir() + "/Moldrix";
         if (access(binary_.c_str(), X_OK) != 0) GTEST_SKIP() << "Moldrix is not built at " << binary_;
         REQUIRE_FILE("/usr/bin/Xvfb", "xvfb");
-        folder_ = MakeFolder();
+        folder_ = scratch_.path();
         ASSERT_FALSE(folder_.empty());
-    }
-    void TearDown() override {
-        if (!folder_.empty()) std::system(("rm -rf '" + folder_ + "'").c_str());
     }
     // Moldrix started, File > Open of the only design in its folder, then
     // View > 2D View > Front; the view's dark pixels once it is shown.
     bool OpenInFront(const std::string& file, const std::string& shot, DarkMap* map) {
-        if (!session_.Begin(binary_, {}, folder_)) return false;
-        Window frame = session_.WaitFor("Carvette - [");
+        const Window frame = session_.OpenOnlyDesign(binary_, folder_, file);
         if (!frame) return false;
-        Pause(500);
-        session_.CtrlKey(frame, XK_o);
-        Pause(500);
-        session_.Key(frame, XK_n);  // the empty design is not saved
-        if (!session_.WaitFor("Open")) return false;
-        Pause(300);
-        for (KeySym key : {XK_Tab, XK_Down}) {
-            session_.Key(frame, key);
-            Pause(150);
-        }
-        session_.Key(frame, XK_Return);
-        if (!session_.WaitFor("Carvette - [" + file + "]")) return false;
         Pause(500);
         session_.Menu(frame, {XK_v, XK_2, XK_f});
         Pause(800);
@@ -138,6 +110,7 @@ protected:
     }
 
     std::string binary_, folder_;
+    ScratchDataFolder scratch_{"carvette-dimensions-xvfb"};
     xsession::Session session_;
 };
 

@@ -17,6 +17,7 @@
 #include "model/selection.h"
 #include "model/units.h"
 #include "support/outside_programs.h"
+#include "support/scratch_folder.h"
 #include "support/x_session.h"
 
 namespace {
@@ -32,11 +33,6 @@ void PolygonTool(int32_t x, int32_t y, float wx, float wy, float wz, int16_t e) 
 }
 void RevolveTool(int32_t, int32_t, float wx, float wy, float wz, int16_t e) { TrackRevolveTool(wx, wy, wz, e); }
 void TextTool(int32_t, int32_t, float wx, float wy, float wz, int16_t e) { TrackTextTool(wx, wy, wz, e); }
-
-std::string SourceDir() {
-    const std::string file = __FILE__;
-    return file.substr(0, file.rfind("/tests/editing/"));
-}
 
 // The inside of the design view on the screen, its edges left out.
 struct Area {
@@ -55,19 +51,10 @@ bool Brown(unsigned long p) {
     return r > g && g > b && r - b > 40;
 }
 
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
-
 class UnwiredOnX : public Unwired {
 protected:
     std::string binary_, zobdump_, folder_;
+    ScratchDataFolder scratch_{"carvette-unwired-xvfb"};
     xsession::Session session_;
     DWORD clock_ = 0;
 
@@ -77,16 +64,12 @@ protected:
         if (access(binary_.c_str(), X_OK) != 0) GTEST_SKIP() << "Moldrix is not built at " << binary_;
         if (access(zobdump_.c_str(), X_OK) != 0) GTEST_SKIP() << "zobdump is not built at " << zobdump_;
         REQUIRE_FILE("/usr/bin/Xvfb", "xvfb");
-        char pattern[] = "/tmp/carvette-unwired-xvfb-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        const std::string data = SourceDir() + "/data";
-        ASSERT_EQ(std::system(("cp '" + data + "/Z!PREFS.INI' '" + data + "/Z!MD.ZSI' " + folder_).c_str()), 0);
+        folder_ = scratch_.path();
+        ASSERT_FALSE(folder_.empty());
         Unwired::SetUp();
         clock_ = GetTickCount() + 2000;
     }
     void TearDown() override {
-        if (!folder_.empty()) std::system(("rm -rf '" + folder_ + "'").c_str());
         if (gActiveDocument) Unwired::TearDown();
     }
 
@@ -176,21 +159,7 @@ protected:
 
     // Moldrix started in the folder and File > Open of its only design.
     bool Open(const std::string& file) {
-        if (!session_.Begin(binary_, {}, folder_)) return false;
-        Window frame = session_.WaitFor("Carvette - [");
-        if (!frame) return false;
-        Pause(500);
-        session_.CtrlKey(frame, XK_o);
-        Pause(500);
-        session_.Key(frame, XK_n);  // the empty design is not saved
-        if (!session_.WaitFor("Open")) return false;
-        Pause(300);
-        for (KeySym key : {XK_Tab, XK_Down}) {
-            session_.Key(frame, key);
-            Pause(150);
-        }
-        session_.Key(frame, XK_Return);
-        return session_.WaitFor("Carvette - [" + file + "]") != 0;
+        return session_.OpenOnlyDesign(binary_, folder_, file) != 0;
     }
     template <typename Match>
     int Pixels(Match match) const {
@@ -212,8 +181,8 @@ TEST_F(UnwiredOnX, BuiltDesignOpensInTheTopAnd3DViewsAndSavesAgainUnchanged) {
     // Saved again as it was read.
     session_.CtrlKey(frame, XK_s);
     Pause(1500);
-    const std::string before = Output("'" + zobdump_ + "' '" + original + "'");
-    const std::string after = Output("'" + zobdump_ + "' '" + design + "'");
+    const std::string before = CaptureOutput("'" + zobdump_ + "' '" + original + "'");
+    const std::string after = CaptureOutput("'" + zobdump_ + "' '" + design + "'");
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(after, before);
 

@@ -14,17 +14,6 @@
 
 namespace {
 
-std::string Capture(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
 struct TempDir {
     std::string path;
     TempDir() {
@@ -62,7 +51,7 @@ TEST_F(OutputTest, MetafileFileHoldsTheSameLines) {
     HMETAFILE metafile = CloseMetaFile(meta);
     ASSERT_NE(metafile, nullptr);
     DeleteMetaFile(metafile);
-    const std::string svg = Capture("wmf2svg -o /dev/stdout '" + wmf + "' 2>&1");
+    const std::string svg = CaptureOutput("wmf2svg -o /dev/stdout '" + wmf + "' 2>&1");
     ASSERT_NE(svg.find("<svg"), std::string::npos) << svg;
     // The reader places the picture relative to its bounds: compare lengths.
     std::multiset<std::pair<double, double>> spans;

@@ -15,26 +15,13 @@
 
 #include "support/fake_pointer.h"
 #include "support/outside_programs.h"
+#include "support/scratch_folder.h"
 #include "support/x_session.h"
 
 namespace {
 
 using xsession::FakePointer;
 using xsession::Pause;
-
-std::string SourceDir() {
-    const std::string file = __FILE__;
-    return file.substr(0, file.rfind("/tests/editing/"));
-}
-
-// A scratch folder with the settings file and the splash.
-std::string MakeFolder() {
-    char pattern[] = "/tmp/carvette-drawing-xvfb-XXXXXX";
-    if (!mkdtemp(pattern)) return "";
-    const std::string folder = pattern, data = SourceDir() + "/data";
-    const std::string copy = "cp '" + data + "/Z!PREFS.INI' '" + data + "/Z!MD.ZSI' " + folder;
-    return std::system(copy.c_str()) == 0 ? folder : "";
-}
 
 // A part of the screen and its pixels (0x00RRGGBB), row by row.
 struct Area {
@@ -103,11 +90,8 @@ protected:
         if (access(binary_.c_str(), X_OK) != 0) GTEST_SKIP() << "Moldrix is not built at " << binary_;
         if (access(zobdump_.c_str(), X_OK) != 0) GTEST_SKIP() << "zobdump is not built at " << zobdump_;
         REQUIRE_FILE("/usr/bin/Xvfb", "xvfb");
-        folder_ = MakeFolder();
+        folder_ = scratch_.path();
         ASSERT_FALSE(folder_.empty());
-    }
-    void TearDown() override {
-        if (!folder_.empty()) std::system(("rm -rf '" + folder_ + "'").c_str());
     }
     // Moldrix with its new design, the frame painted; 0 when it did not start.
     Window Start() {
@@ -199,6 +183,7 @@ protected:
     }
 
     std::string binary_, zobdump_, folder_;
+    ScratchDataFolder scratch_{"carvette-drawing-xvfb"};
     xsession::Session session_;
     FakePointer pointer_{nullptr};
     Window frame_ = 0;

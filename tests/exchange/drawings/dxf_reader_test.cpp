@@ -11,14 +11,10 @@
 
 namespace {
 
-class DxfReaderTest : public DesignFileTest {
+class DxfReaderTest : public OneLayerDesignTest {
 protected:
-    LayerRecord* layer = nullptr;
-
     void SetUp() override {
-        DesignFileTest::SetUp();
-        layer = AddLayer("Layer 1");
-        document.currentLayer = layer;
+        OneLayerDesignTest::SetUp();
     }
 
     // Reads text as a DXF file; the reader's result.

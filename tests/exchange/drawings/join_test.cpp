@@ -9,14 +9,10 @@
 
 namespace {
 
-class JoinTest : public DesignFileTest {
+class JoinTest : public OneLayerDesignTest {
 protected:
-    LayerRecord* layer = nullptr;
-
     void SetUp() override {
-        DesignFileTest::SetUp();
-        layer = AddLayer("Layer 1");
-        document.currentLayer = layer;
+        OneLayerDesignTest::SetUp();
     }
 
     ObjectRecord* Line(float x0, float y0, float x1, float y1) {

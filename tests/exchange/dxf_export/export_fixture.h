@@ -17,27 +17,12 @@
 #include "support/outside_programs.h"
 #include "support/view_cameras.h"
 
-inline std::string CaptureOutput(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
 inline std::string TextOf(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-class ExportTest : public DesignFileTest {
+class ExportTest : public OneLayerDesignTest {
 protected:
-    LayerRecord* layer = nullptr;
-
     void SetUp() override {
-        DesignFileTest::SetUp();
-        layer = AddLayer("Layer 1");
-        document.currentLayer = layer;
+        OneLayerDesignTest::SetUp();
         document.settings->zoom = 1.0f;
         document.settings->curveSteps = 8;
         FrontView();

@@ -25,16 +25,6 @@ std::string SourceDir() {
     return file.substr(0, file.rfind("/tests/exchange/"));
 }
 
-std::string Capture(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
 bool Exists(const std::string& path) {
     struct stat s;
     return stat(path.c_str(), &s) == 0;
@@ -77,9 +67,9 @@ TEST(DxfExportOnX, BoxExportedThroughTheMenuIsReadByEzdxf) {
     for (int i = 0; i < 100 && !Exists(path); ++i) Pause(50);
     Pause(500);
     session.Screenshot("dxf-export-2-done");
-    ASSERT_TRUE(Exists(path)) << Capture("ls -la '" + folder + "'");
+    ASSERT_TRUE(Exists(path)) << CaptureOutput("ls -la '" + folder + "'");
 
-    const std::string read = Capture("/usr/bin/python3 '" + SourceDir() + "/tests/exchange/dxf_export/read_dxf.py' '" +
+    const std::string read = CaptureOutput("/usr/bin/python3 '" + SourceDir() + "/tests/exchange/dxf_export/read_dxf.py' '" +
                                      path + "' 2>&1");
     std::istringstream lines(read);
     std::string first;

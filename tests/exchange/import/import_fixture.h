@@ -64,14 +64,10 @@ private:
     HWND helper_ = nullptr;
 };
 
-class ImportTest : public DesignFileTest {
+class ImportTest : public OneLayerDesignTest {
 protected:
-    LayerRecord* layer = nullptr;
-
     void SetUp() override {
-        DesignFileTest::SetUp();
-        layer = AddLayer("Layer 1");
-        document.currentLayer = layer;
+        OneLayerDesignTest::SetUp();
         std::snprintf(gAppTitle, sizeof gAppTitle, "%s", "Carvette");
         // The filters lie beside the programs, one folder above the tests.
         const std::string output = CARVETTE_TEST_OUTPUT_DIR;

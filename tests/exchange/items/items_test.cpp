@@ -56,14 +56,10 @@ ByteBuilder& FlatwickShape(ByteBuilder& b, uint16_t type, uint8_t closed, const 
     return b;
 }
 
-class ItemsTest : public DesignFileTest {
+class ItemsTest : public OneLayerDesignTest {
 protected:
-    LayerRecord* layer = nullptr;
-
     void SetUp() override {
-        DesignFileTest::SetUp();
-        layer = AddLayer("Layer 1");
-        document.currentLayer = layer;
+        OneLayerDesignTest::SetUp();
         gReadIntoPreview = 0;
         gMergeOnRead = 1;
     }

@@ -155,3 +155,15 @@ protected:
         AssignArcLengthTexCoords(object);
     }
 };
+
+// A design file test whose document has one layer, "Layer 1", the current one.
+class OneLayerDesignTest : public DesignFileTest {
+protected:
+    LayerRecord* layer = nullptr;
+
+    void SetUp() override {
+        DesignFileTest::SetUp();
+        layer = AddLayer("Layer 1");
+        document.currentLayer = layer;
+    }
+};

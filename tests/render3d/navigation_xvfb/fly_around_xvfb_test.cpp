@@ -15,6 +15,7 @@
 
 #include "support/fake_pointer.h"
 #include "support/outside_programs.h"
+#include "support/scratch_folder.h"
 #include "support/x_session.h"
 
 namespace {
@@ -29,11 +30,6 @@ constexpr int kViewLeft = 102, kViewTop = 91, kViewWidth = 780, kViewHeight = 58
 // Tool buttons; the drag's start and its movement in pixels.
 constexpr int kRectangleX = 111, kRectangleY = 73, kFlyAroundX = 85, kFlyAroundY = 277;
 constexpr int kPressX = 480, kPressY = 380, kDragX = 60, kDragY = 40, kSteps = 10;
-
-std::string SourceDir() {
-    const std::string file = __FILE__;
-    return file.substr(0, file.rfind("/tests/render3d/"));
-}
 
 // The new object's blue fill and its shading.
 bool SolidBlue(unsigned long p) {
@@ -73,14 +69,8 @@ protected:
         if (access(binary_.c_str(), X_OK) != 0) GTEST_SKIP() << "Moldrix is not built at " << binary_;
         if (access(zobdump_.c_str(), X_OK) != 0) GTEST_SKIP() << "zobdump is not built at " << zobdump_;
         REQUIRE_FILE("/usr/bin/Xvfb", "xvfb");
-        char pattern[] = "/tmp/carvette-fly-xvfb-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        const std::string data = SourceDir() + "/data";
-        ASSERT_EQ(std::system(("cp '" + data + "/Z!PREFS.INI' '" + data + "/Z!MD.ZSI' " + folder_).c_str()), 0);
-    }
-    void TearDown() override {
-        if (!folder_.empty()) std::system(("rm -rf '" + folder_ + "'").c_str());
+        folder_ = scratch_.path();
+        ASSERT_FALSE(folder_.empty());
     }
     std::vector<unsigned long> View() const {
         std::vector<unsigned long> pixels;
@@ -107,6 +97,7 @@ protected:
     }
 
     std::string binary_, zobdump_, folder_;
+    ScratchDataFolder scratch_{"carvette-fly-xvfb"};
     xsession::Session session_;
     xsession::FakePointer pointer_{nullptr};
 };

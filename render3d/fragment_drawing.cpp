@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <cstring>
+#include <vector>
 
 #include "model/camera.h"
 #include "model/document.h"
@@ -26,6 +27,27 @@ void CopyColour(const uint16_t from[3], uint16_t to[3]) {
     for (int i = 0; i < 3; ++i) to[i] = from[i];
 }
 
+// Filled fragments gathered for one glDrawElements: the vertices with what
+// immediate mode would have sent with each (colour as GL converts bytes),
+// and the fan triangles over them.
+struct FillBatch {
+    std::vector<GLfloat> positions;  // x, y, z, w
+    std::vector<GLfloat> texCoords;  // u, v
+    std::vector<GLfloat> colours;    // r, g, b, a
+    std::vector<GLfloat> normals;
+    std::vector<GLuint> indices;
+    bool textured = false;
+    void Clear() {
+        positions.clear(), texCoords.clear(), colours.clear(), normals.clear(), indices.clear();
+    }
+};
+
+// Reused from drawing to drawing.
+FillBatch& SharedFillBatch() {
+    static FillBatch batch;
+    return batch;
+}
+
 // The texture state of the fragments drawn so far in one list, so that the
 // next fragment changes GL state only when its texture differs, and the
 // open batch of filled triangles.
@@ -33,8 +55,8 @@ struct TextureState {
     bool known = false;   // bound and enabled below reflect GL
     GLuint bound = 0;     // 0: texturing off
     GLuint checked = 0;   // last number found or loaded as a texture object
-    bool batching = false;  // fills go out as triangles in one glBegin
-    bool open = false;      // that glBegin(GL_TRIANGLES) is open
+    bool batching = false;  // fills are gathered into the batch
+    FillBatch* batch = nullptr;
     GLubyte colour[4] = {0, 0, 0, 0};
     bool colourSent = false;
 };
@@ -45,12 +67,36 @@ void BeginBatching(TextureState& state) {
     GLint modes[2] = {0, 0};
     glGetIntegerv(GL_POLYGON_MODE, modes);
     state.batching = modes[0] == GL_FILL && modes[1] == GL_FILL;
+    if (state.batching) {
+        state.batch = &SharedFillBatch();
+        state.batch->Clear();
+    }
 }
 
+// Draws the gathered triangles, then leaves the current colour, normal and
+// texture coordinates as immediate mode would have.
 void EndBatch(TextureState& state) {
-    if (!state.open) return;
-    glEnd();
-    state.open = false;
+    FillBatch* batch = state.batch;
+    if (!batch || batch->indices.empty()) return;
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(4, GL_FLOAT, 0, batch->positions.data());
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(4, GL_FLOAT, 0, batch->colours.data());
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, 0, batch->normals.data());
+    if (batch->textured) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, 0, batch->texCoords.data());
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch->indices.size()), GL_UNSIGNED_INT,
+                   batch->indices.data());
+    glPopClientAttrib();
+    const size_t last = batch->positions.size() / 4 - 1;
+    glColor4fv(&batch->colours[last * 4]);
+    glNormal3fv(&batch->normals[last * 3]);
+    if (batch->textured) glTexCoord2fv(&batch->texCoords[last * 2]);
+    batch->Clear();
 }
 
 void UseTexture(TextureState& state, GLuint texture) {
@@ -241,21 +287,56 @@ void DrawFilledFan(TextureState& state, const NodeLook& look, const FaceFragment
                    const uint16_t shade[3], bool blend) {
     const int32_t count = fragment->vertices ? fragment->vertexCount : 0;
     if (count < 3) return;
-    if (!state.open) {
-        glBegin(GL_TRIANGLES);
-        state.open = true;
-    }
-    glNormal3f(fragment->planeA, fragment->planeB, fragment->planeC);
+    FillBatch& batch = *state.batch;
+    batch.textured = look.texture != 0;
+    const GLuint first = static_cast<GLuint>(batch.positions.size() / 4);
     const float d = gPerspectiveDistance;
-    auto emit = [&](int32_t k) {
-        SendColour(state, blend && k < 2 ? gLastShade : shade);
-        SendVertex(look, fragment->vertices[k], d);
+    auto colourOf = [](const uint16_t c[3], GLfloat out[4]) {
+        out[0] = static_cast<GLfloat>(c[0] / 257) / 255.0F;
+        out[1] = static_cast<GLfloat>(c[1] / 257) / 255.0F;
+        out[2] = static_cast<GLfloat>(c[2] / 257) / 255.0F;
+        out[3] = static_cast<GLfloat>(static_cast<GLubyte>(gFillAlpha & 0xFF)) / 255.0F;
     };
-    for (int32_t k = 1; k + 1 < count; ++k) {
-        emit(k);
-        emit(k + 1);
-        emit(0);
+    GLfloat shadeColour[4], lastColour[4];
+    colourOf(shade, shadeColour);
+    colourOf(gLastShade, lastColour);
+    const size_t n = static_cast<size_t>(count), at = first;
+    batch.positions.resize((at + n) * 4);
+    batch.colours.resize((at + n) * 4);
+    batch.normals.resize((at + n) * 3);
+    if (batch.textured) batch.texCoords.resize((at + n) * 2);
+    GLfloat* position = &batch.positions[at * 4];
+    GLfloat* colour = &batch.colours[at * 4];
+    GLfloat* normal = &batch.normals[at * 3];
+    GLfloat* tex = batch.textured ? &batch.texCoords[at * 2] : nullptr;
+    for (int32_t k = 0; k < count; ++k) {
+        const FaceVertex& v = fragment->vertices[k];
+        float w = 1.0f;
+        if (gPerspectiveOn) {
+            w = static_cast<float>(1.0 - static_cast<double>(v.z) / d);
+            if (w == 0.0f) w = 0.0001f;
+        }
+        position[0] = v.x, position[1] = -v.y, position[2] = v.z, position[3] = w;
+        position += 4;
+        if (tex) {
+            tex[0] = static_cast<float>(static_cast<double>(v.u) * look.repeatU);
+            tex[1] = static_cast<float>(static_cast<double>(v.v) * look.repeatV);
+            tex += 2;
+        }
+        const GLfloat* c = blend && k < 2 ? lastColour : shadeColour;
+        colour[0] = c[0], colour[1] = c[1], colour[2] = c[2], colour[3] = c[3];
+        colour += 4;
+        normal[0] = fragment->planeA, normal[1] = fragment->planeB, normal[2] = fragment->planeC;
+        normal += 3;
     }
+    const size_t triangles = n - 2, base = batch.indices.size();
+    batch.indices.resize(base + triangles * 3);
+    GLuint* index = &batch.indices[base];
+    for (int32_t k = 1; k + 1 < count; ++k) {
+        index[0] = first + GLuint(k), index[1] = first + GLuint(k + 1), index[2] = first;
+        index += 3;
+    }
+    state.colourSent = false;
 }
 
 void DrawFragment(TextureState& state, const NodeLook& look, ShadeMemo& memo, const FaceNode* node,

@@ -1,6 +1,8 @@
 // OpenGL drawing of face lists: one polygon per visible fragment, coloured
 // and shaded per fragment by the design's rendering style, textured with
-// the node's cap or wall texture, and divided by the perspective w.
+// the node's cap or wall texture, and divided by the perspective w. While
+// both faces are filled, the lists' polygons go out as the triangle fans GL
+// would make of them, gathered into one draw per texture.
 #pragma once
 
 #include <cstdint>

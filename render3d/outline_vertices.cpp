@@ -176,8 +176,10 @@ int32_t AppendChainedEdge(FaceVertex** array, const float start[3], const float 
     const bool startMoved = gClipStartCut != 0, endMoved = gClipEndCut != 0;
     if (startMoved && endMoved) return 0;
     const bool texture = withTexture && gRenderWindowEnabled && startTex && endTex;
-    const float length =
-        texture ? Distance3D(start[0], start[1], start[2], end[0], end[1], end[2]) : 0.0f;
+    // The model length, needed only where the clip moved a point.
+    const float length = texture && (startMoved || endMoved)
+                             ? Distance3D(start[0], start[1], start[2], end[0], end[1], end[2])
+                             : 0.0f;
     int32_t appended = 0;
     if (startMoved) {
         float u = 0.0f, v = 0.0f;

@@ -19,6 +19,11 @@ namespace xsession {
 using xvfb::BuildDir;
 using xvfb::Pause;
 
+// A part of the screen.
+struct Area {
+    int left, top, width, height;
+};
+
 class Session {
 public:
     ~Session() {
@@ -124,6 +129,24 @@ public:
         int count = 0;
         Visit(left, top, width, height, [&](unsigned long p) { count += match(p) ? 1 : 0; });
         return count;
+    }
+    template <typename Match>
+    int Count(Area a, Match match) const {
+        return Count(a.left, a.top, a.width, a.height, match);
+    }
+    // Waits up to 5 s until at least atLeast pixels of the area match; the
+    // last count.
+    template <typename Match>
+    int WaitUntil(Area a, Match match, int atLeast) const {
+        int n = 0;
+        for (int i = 0; i < 100 && (n = Count(a, match)) < atLeast; ++i) Pause(50);
+        return n;
+    }
+    // The area's pixels (0x00RRGGBB), row by row.
+    std::vector<unsigned long> Grab(Area a) const {
+        std::vector<unsigned long> pixels;
+        Visit(a.left, a.top, a.width, a.height, [&](unsigned long p) { pixels.push_back(p); });
+        return pixels;
     }
     // Every pixel (0x00RRGGBB) of a rectangle of the screen.
     template <typename Visitor>

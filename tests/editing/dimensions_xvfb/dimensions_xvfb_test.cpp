@@ -49,9 +49,7 @@ bool WriteDimensionDesign(const std::string& path, uint32_t extraStyle) {
 }
 
 // The inside of the design view on the screen, its edges left out.
-struct Area {
-    int left, top, width, height;
-};
+using xsession::Area;
 constexpr Area kView = {104, 92, 776, 576};
 
 bool Dark(unsigned long p) {

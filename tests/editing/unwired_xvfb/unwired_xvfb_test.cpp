@@ -35,9 +35,7 @@ void RevolveTool(int32_t, int32_t, float wx, float wy, float wz, int16_t e) { Tr
 void TextTool(int32_t, int32_t, float wx, float wy, float wz, int16_t e) { TrackTextTool(wx, wy, wz, e); }
 
 // The inside of the design view on the screen, its edges left out.
-struct Area {
-    int left, top, width, height;
-};
+using xsession::Area;
 constexpr Area kView = {104, 92, 776, 576};
 
 bool Dark(unsigned long p) {

@@ -23,18 +23,9 @@ namespace {
 using xsession::FakePointer;
 using xsession::Pause;
 
-// A part of the screen and its pixels (0x00RRGGBB), row by row.
-struct Area {
-    int left, top, width, height;
-};
+using xsession::Area;
 constexpr Area kView = {102, 90, 780, 582};
 using Pixels = std::vector<unsigned long>;
-
-Pixels Grab(const xsession::Session& s, Area a) {
-    Pixels pixels;
-    s.Visit(a.left, a.top, a.width, a.height, [&](unsigned long p) { pixels.push_back(p); });
-    return pixels;
-}
 
 // The top-level objects of a design as zobdump prints them.
 struct Shape {
@@ -99,19 +90,8 @@ protected:
         frame_ = session_.WaitFor("Carvette - [");
         pointer_.Use(session_.x());
         if (!frame_ || !pointer_.Ready()) return 0;
-        WaitUntil(kView, [](unsigned long p) { return p == 0xFFFFFF; }, 100000);
+        session_.WaitUntil(kView, [](unsigned long p) { return p == 0xFFFFFF; }, 100000);
         return frame_;
-    }
-    // Waits up to 5 s until at least atLeast pixels of the area match.
-    template <typename Match>
-    int WaitUntil(Area a, Match match, int atLeast) {
-        int n = 0;
-        for (int i = 0; i < 100 && (n = Count(a, match)) < atLeast; ++i) Pause(50);
-        return n;
-    }
-    template <typename Match>
-    int Count(Area a, Match match) const {
-        return session_.Count(a.left, a.top, a.width, a.height, match);
     }
     // A rectangle dragged from one corner to the other, then given depth by
     // moving up by lift and clicking.
@@ -128,9 +108,9 @@ protected:
     // The Edit menu opened, its first item read and the menu closed.
     Pixels FirstEditItem(const std::string& shot) {
         session_.Menu(frame_, {XK_e});
-        WaitUntil(kFirstEditItem, MenuGrey, 1000);
+        session_.WaitUntil(kFirstEditItem, MenuGrey, 1000);
         session_.Screenshot(shot);
-        Pixels item = Grab(session_, kFirstEditItem);
+        Pixels item = session_.Grab(kFirstEditItem);
         session_.Key(frame_, XK_Escape);
         session_.Key(frame_, XK_Escape);
         Pause(200);
@@ -193,11 +173,11 @@ TEST_F(DrawingOnX, RectangleDrawnGivenDepthSavedUndoneAndRedone) {
     ASSERT_NE(Start(), 0u) << "Xvfb, XTest or Moldrix did not start";
     pointer_.Click(kRectangleTool.x, kRectangleTool.y);
     Pause(200);
-    const Pixels before = Grab(session_, kView);
+    const Pixels before = session_.Grab(kView);
     pointer_.Drag(400, 450, 560, 560, false);
     Pause(200);
     session_.Screenshot("rect-1-band");
-    const Pixels band = Grab(session_, kView);
+    const Pixels band = session_.Grab(kView);
     int inverted = 0;
     for (size_t i = 0; i < band.size(); ++i) inverted += band[i] == (before[i] ^ 0xFFFFFF) ? 1 : 0;
     EXPECT_GT(inverted, 200) << "the band is drawn inverted over the view";
@@ -207,7 +187,7 @@ TEST_F(DrawingOnX, RectangleDrawnGivenDepthSavedUndoneAndRedone) {
     Pause(200);
     session_.Screenshot("rect-2-depth");
     pointer_.Click(560, 470);
-    EXPECT_GT(WaitUntil(kView, SolidBlue, 3000), 3000) << "the solid";
+    EXPECT_GT(session_.WaitUntil(kView, SolidBlue, 3000), 3000) << "the solid";
     session_.Screenshot("rect-3-solid");
     const Pixels undoItem = FirstEditItem("rect-4-edit-undo");
 
@@ -229,11 +209,11 @@ TEST_F(DrawingOnX, RectangleDrawnGivenDepthSavedUndoneAndRedone) {
     session_.CtrlKey(frame_, XK_z);
     Pause(400);
     session_.Screenshot("rect-5-undone");
-    EXPECT_EQ(Count(kView, SolidBlue), 0) << "Undo removes the solid";
+    EXPECT_EQ(session_.Count(kView, SolidBlue), 0) << "Undo removes the solid";
     const Pixels redoItem = FirstEditItem("rect-6-edit-redo");
     EXPECT_NE(redoItem, undoItem) << "the Edit menu offers Redo";
     session_.CtrlKey(frame_, XK_z);
-    EXPECT_GT(WaitUntil(kView, SolidBlue, 3000), 3000) << "Redo brings the solid back";
+    EXPECT_GT(session_.WaitUntil(kView, SolidBlue, 3000), 3000) << "Redo brings the solid back";
     session_.Screenshot("rect-7-redone");
     EXPECT_EQ(FirstEditItem("rect-8-edit-undo-again"), undoItem);
     Quit();
@@ -263,26 +243,27 @@ TEST_F(DrawingOnX, RotateWithoutDesignAsksThenPointerSelectsByClickAndMarquee) {
     // The current tool's button is sunken: dark on its top and left edges.
     const auto dark = [](unsigned long p) { return (p & 0xFF) < 0x90; };
     const auto edges = [&](Place tool) {
-        return Count({tool.x - 13, tool.y - 13, 22, 1}, dark) + Count({tool.x - 14, tool.y - 11, 1, 20}, dark);
+        return session_.Count({tool.x - 13, tool.y - 13, 22, 1}, dark) +
+               session_.Count({tool.x - 14, tool.y - 11, 1, 20}, dark);
     };
     EXPECT_GT(edges(kPointerTool), edges(kRotateTool) + 20) << "the pointer button is sunken";
     const Area left = {150, 380, 250, 200}, right = {550, 380, 250, 200};
-    EXPECT_EQ(Count(left, Black) + Count(right, Black), 0) << "no handles";
+    EXPECT_EQ(session_.Count(left, Black) + session_.Count(right, Black), 0) << "no handles";
 
     pointer_.Click(270, 490);
     Pause(300);
     session_.Screenshot("select-3-click");
-    EXPECT_GT(Count(left, Black), 60) << "the box and its corner squares";
-    EXPECT_EQ(Count(right, Black), 0);
+    EXPECT_GT(session_.Count(left, Black), 60) << "the box and its corner squares";
+    EXPECT_EQ(session_.Count(right, Black), 0);
 
     pointer_.Drag(110, 340, 870, 620);
     Pause(300);
     session_.Screenshot("select-4-marquee");
-    EXPECT_GT(Count(left, Black), 60) << "the marquee selects both";
-    EXPECT_GT(Count(right, Black), 60) << "the marquee selects both";
+    EXPECT_GT(session_.Count(left, Black), 60) << "the marquee selects both";
+    EXPECT_GT(session_.Count(right, Black), 60) << "the marquee selects both";
 
     pointer_.Click(270, 490, 3);
-    EXPECT_GT(WaitUntil({270, 490, 150, 200}, MenuGrey, 10000), 10000) << "the edit menu at the pointer";
+    EXPECT_GT(session_.WaitUntil({270, 490, 150, 200}, MenuGrey, 10000), 10000) << "the edit menu at the pointer";
     session_.Screenshot("select-5-right-click");
     session_.Key(frame_, XK_Escape);
     Pause(200);
@@ -310,8 +291,8 @@ TEST_F(DrawingOnX, MultigonAndPolygonSaved) {
     Pause(300);
     session_.Screenshot("shapes-4-polygon-done");
     Pause(500);
-    EXPECT_GT(Count({130, 400, 330, 170}, Fill), 8000) << "the hexagon";
-    EXPECT_GT(Count({500, 440, 170, 130}, Fill), 8000) << "the closed polygon";
+    EXPECT_GT(session_.Count({130, 400, 330, 170}, Fill), 8000) << "the hexagon";
+    EXPECT_GT(session_.Count({500, 440, 170, 130}, Fill), 8000) << "the closed polygon";
     const Pixels item = FirstEditItem("shapes-5-edit");
     EXPECT_GT(std::count(item.begin(), item.end(), 0ul), 100) << "Undo Polygon, enabled";
     const std::vector<Shape> shapes = Dump(SaveAs({XK_s, XK_h}, "sh.ZOB"));

@@ -30,9 +30,7 @@ using Pixels = std::vector<unsigned long>;
 
 const std::string kData = std::string(CARVETTE_TEST_SOURCE_DIR) + "/data";
 
-struct Area {
-    int left, top, width, height;
-};
+using xsession::Area;
 struct Place {
     int x, y;
 };
@@ -185,23 +183,7 @@ protected:
         frame_ = session_.WaitFor("Carvette - [");
         pointer_.Use(session_.x());
         ASSERT_TRUE(frame_ && pointer_.Ready()) << "no frame, or no XTest";
-        WaitUntil(EntryArea(0), [](unsigned long p) { return p != 0xC0C0C0; }, 2000);
-    }
-    template <typename Match>
-    int Count(Area a, Match match) const {
-        return session_.Count(a.left, a.top, a.width, a.height, match);
-    }
-    // Waits up to 5 s until at least atLeast pixels of the area match.
-    template <typename Match>
-    int WaitUntil(Area a, Match match, int atLeast) {
-        int n = 0;
-        for (int i = 0; i < 100 && (n = Count(a, match)) < atLeast; ++i) Pause(50);
-        return n;
-    }
-    Pixels Grab(Area a) const {
-        Pixels pixels;
-        session_.Visit(a.left, a.top, a.width, a.height, [&](unsigned long p) { pixels.push_back(p); });
-        return pixels;
+        session_.WaitUntil(EntryArea(0), [](unsigned long p) { return p != 0xC0C0C0; }, 2000);
     }
     Dump DumpOf(const fs::path& design) const {
         FILE* out = popen(("'" + zobdump_ + "' '" + design.string() + "'").c_str(), "r");
@@ -247,7 +229,7 @@ protected:
         pointer_.Move(at.x + 50, at.y - 30);
         Pause(150);
         pointer_.Click(at.x + 50, at.y - 30);
-        const bool drawn = WaitUntil(kView, SolidBlue, 1000) >= 1000;
+        const bool drawn = session_.WaitUntil(kView, SolidBlue, 1000) >= 1000;
         session_.Screenshot("objlib-1-reference-box");
         if (!drawn) return false;
         session_.CtrlKey(frame_, XK_s);
@@ -262,7 +244,7 @@ protected:
         Pause(400);
         if (box.objects != 1 || box.positions.size() < 12) return false;
         *x = (box.min[0] + box.max[0]) / 2, *z = (box.min[2] + box.max[2]) / 2;
-        return Count(kView, SolidBlue) == 0;
+        return session_.Count(kView, SolidBlue) == 0;
     }
     void Quit() {
         session_.CtrlKey(frame_, XK_q);
@@ -285,20 +267,20 @@ TEST_F(ObjectLibraryOnX, TableDroppedColouredSavedAsMyTableHoveredAndDeleted) {
     // "Dining Room Tables": the table's preview on the light blue backdrop.
     ShowDiningTables("objlib-2-object-menu");
     const int entryPixels = kEntrySide * kEntrySide;
-    EXPECT_GT(WaitUntil(EntryArea(0), PreviewBackdrop, entryPixels / 3), entryPixels / 3) << "no preview";
-    EXPECT_GT(Count(EntryArea(0), Wood), 30) << "the preview shows no table";
-    EXPECT_EQ(Count(EntryArea(1), PreviewBackdrop), 0) << "one object in the category";
+    EXPECT_GT(session_.WaitUntil(EntryArea(0), PreviewBackdrop, entryPixels / 3), entryPixels / 3) << "no preview";
+    EXPECT_GT(session_.Count(EntryArea(0), Wood), 30) << "the preview shows no table";
+    EXPECT_EQ(session_.Count(EntryArea(1), PreviewBackdrop), 0) << "one object in the category";
     session_.Screenshot("objlib-3-dining-tables");
-    const Pixels tablePreview = Grab(EntryInside(0));
+    const Pixels tablePreview = session_.Grab(EntryInside(0));
 
     // The table dragged onto the floor: it stands round the drop point.
-    EXPECT_EQ(Count(kView, Wood), 0);
+    EXPECT_EQ(session_.Count(kView, Wood), 0);
     pointer_.Drag(EntryCentre(0).x, EntryCentre(0).y, kDrop.x, kDrop.y);
-    EXPECT_GT(WaitUntil(kView, Wood, 10000), 10000) << "no table in the view";
+    EXPECT_GT(session_.WaitUntil(kView, Wood, 10000), 10000) << "no table in the view";
     Pause(300);
     session_.Screenshot("objlib-4-table-dropped");
     int left = kView.width, right = -1, top = kView.height, bottom = -1;
-    const Pixels view = Grab(kView);
+    const Pixels view = session_.Grab(kView);
     for (size_t i = 0; i < view.size(); ++i)
         if (Wood(view[i])) {
             const int x = kView.left + int(i) % kView.width, y = kView.top + int(i) / kView.width;
@@ -307,7 +289,7 @@ TEST_F(ObjectLibraryOnX, TableDroppedColouredSavedAsMyTableHoveredAndDeleted) {
     EXPECT_NEAR((left + right) / 2, kDrop.x, 40) << "across the view";
     EXPECT_LT(top, kDrop.y);
     EXPECT_GT(bottom, kDrop.y);
-    EXPECT_GT(Count(kTopArea, Wood), kTopArea.width * kTopArea.height * 9 / 10) << "the top's wood";
+    EXPECT_GT(session_.Count(kTopArea, Wood), kTopArea.width * kTopArea.height * 9 / 10) << "the top's wood";
 
     // The first colour swatch dropped on the table's top: the top takes its shade, the floor stays.
     pointer_.Click(kColourTool.x, kColourTool.y);
@@ -315,15 +297,15 @@ TEST_F(ObjectLibraryOnX, TableDroppedColouredSavedAsMyTableHoveredAndDeleted) {
     ASSERT_EQ(session_.Colours(EntryInside(0).left, EntryInside(0).top, EntryInside(0).width,
                                EntryInside(0).height),
               1);
-    const unsigned long colour = Grab(EntryInside(0))[0];
-    const Pixels floorBefore = Grab(kFloorAway);
+    const unsigned long colour = session_.Grab(EntryInside(0))[0];
+    const Pixels floorBefore = session_.Grab(kFloorAway);
     pointer_.Drag(EntryCentre(0).x, EntryCentre(0).y, kTop.x, kTop.y);
     const auto shade = [colour](unsigned long p) { return ShadeOf(p, colour); };
     const int topArea = kTopArea.width * kTopArea.height;
-    EXPECT_GT(WaitUntil(kTopArea, shade, topArea * 9 / 10), topArea * 9 / 10)
+    EXPECT_GT(session_.WaitUntil(kTopArea, shade, topArea * 9 / 10), topArea * 9 / 10)
         << "the top is not a shade of " << Red(colour) << ", " << Green(colour) << ", " << Blue(colour);
-    EXPECT_EQ(Count(kTopArea, Wood), 0);
-    EXPECT_EQ(Grab(kFloorAway), floorBefore) << "the backdrop changed";
+    EXPECT_EQ(session_.Count(kTopArea, Wood), 0);
+    EXPECT_EQ(session_.Grab(kFloorAway), floorBefore) << "the backdrop changed";
     session_.Screenshot("objlib-5-top-coloured");
 
     // File > Save to Object Library..., "My Table" in "Dining Tables", Save, then the file dialog's OK.
@@ -370,17 +352,18 @@ TEST_F(ObjectLibraryOnX, TableDroppedColouredSavedAsMyTableHoveredAndDeleted) {
 
     // The bar of objects lists it beside the dining table.
     pointer_.Click(kObjectTool.x, kObjectTool.y);
-    EXPECT_GT(WaitUntil(EntryArea(1), PreviewBackdrop, entryPixels / 3), entryPixels / 3) << "no second entry";
+    EXPECT_GT(session_.WaitUntil(EntryArea(1), PreviewBackdrop, entryPixels / 3), entryPixels / 3) << "no second entry";
     Pause(300);
     session_.Screenshot("objlib-8-listed");
     int mine = -1;
     for (int i = 0; i < 2; ++i)
-        if (Grab(EntryInside(i)) != tablePreview) mine = i;
+        if (session_.Grab(EntryInside(i)) != tablePreview) mine = i;
     ASSERT_NE(mine, -1) << "both entries show the dining table";
-    EXPECT_EQ(Grab(EntryInside(1 - mine)), tablePreview);
+    EXPECT_EQ(session_.Grab(EntryInside(1 - mine)), tablePreview);
 
     // Hovering each entry shows its object's name in the status bar.
-    const unsigned long face = Grab(Area{kStatusText.left + kStatusText.width - 2, kStatusText.top + 2, 1, 1})[0];
+    const unsigned long face =
+        session_.Grab(Area{kStatusText.left + kStatusText.width - 2, kStatusText.top + 2, 1, 1})[0];
     const auto hover = [&](int entry, const char* text, const std::string& shot) {
         SCOPED_TRACE(text);
         const Ink expected = StatusTextInk(text, face);
@@ -389,7 +372,7 @@ TEST_F(ObjectLibraryOnX, TableDroppedColouredSavedAsMyTableHoveredAndDeleted) {
         pointer_.Move(EntryCentre(entry).x + 1, EntryCentre(entry).y + 1);
         Ink shown;
         for (int i = 0; i < 60 && !(shown == expected); ++i, Pause(50))
-            shown = InkOf(Grab(kStatusText), kStatusText.width, face);
+            shown = InkOf(session_.Grab(kStatusText), kStatusText.width, face);
         session_.Screenshot(shot);
         EXPECT_TRUE(shown == expected) << "the status bar shows ink " << shown.width << " x " << shown.height
                                        << ", the text is " << expected.width << " x " << expected.height;
@@ -409,10 +392,10 @@ TEST_F(ObjectLibraryOnX, TableDroppedColouredSavedAsMyTableHoveredAndDeleted) {
     session_.Key(frame_, XK_y);
     EXPECT_EQ(WaitForFolder(3), table) << "the object's files stay";
     EXPECT_TRUE(xvfb::WaitGone(session_.x(), "Carvette"));
-    EXPECT_EQ(WaitUntil(EntryArea(1), [](unsigned long p) { return !PreviewBackdrop(p); }, entryPixels),
+    EXPECT_EQ(session_.WaitUntil(EntryArea(1), [](unsigned long p) { return !PreviewBackdrop(p); }, entryPixels),
               entryPixels)
         << "its entry stays";
-    EXPECT_EQ(Grab(EntryInside(0)), tablePreview) << "the dining table is listed";
+    EXPECT_EQ(session_.Grab(EntryInside(0)), tablePreview) << "the dining table is listed";
     session_.Screenshot("objlib-13-deleted");
     Quit();
 }

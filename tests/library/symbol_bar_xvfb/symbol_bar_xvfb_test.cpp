@@ -29,9 +29,7 @@ std::string MakeFolder() {
                : "";
 }
 
-struct Area {
-    int left, top, width, height;
-};
+using xsession::Area;
 // Screen places of the frame at 1024 x 768: the view, the bar's entries
 // (client areas, 52 apart), the header and the library buttons.
 constexpr Area kView = {102, 90, 780, 582};
@@ -62,25 +60,10 @@ protected:
         frame_ = session_.WaitFor("Carvette - [");
         pointer_.Use(session_.x());
         ASSERT_TRUE(frame_ && pointer_.Ready()) << "no frame, or no XTest";
-        WaitUntil(EntryArea(0), [](unsigned long p) { return p != 0xC0C0C0; }, 2000);
+        session_.WaitUntil(EntryArea(0), [](unsigned long p) { return p != 0xC0C0C0; }, 2000);
     }
     void TearDown() override {
         if (!folder_.empty()) std::system(("rm -rf '" + folder_ + "'").c_str());
-    }
-    template <typename Match>
-    int Count(Area a, Match match) const {
-        return session_.Count(a.left, a.top, a.width, a.height, match);
-    }
-    template <typename Match>
-    int WaitUntil(Area a, Match match, int atLeast) {
-        int n = 0;
-        for (int i = 0; i < 100 && (n = Count(a, match)) < atLeast; ++i) Pause(50);
-        return n;
-    }
-    std::vector<unsigned long> Grab(Area a) const {
-        std::vector<unsigned long> pixels;
-        session_.Visit(a.left, a.top, a.width, a.height, [&](unsigned long p) { pixels.push_back(p); });
-        return pixels;
     }
     void Quit() {
         session_.CtrlKey(frame_, XK_q);
@@ -98,10 +81,10 @@ TEST_F(SymbolBarOnX, PreviewsTheWoodMenuSwatchesAndAColourDroppedOnTheBackdrop) 
     // Brick previews: every visible entry shows a reddish picture.
     const int entryPixels = kEntrySide * kEntrySide;
     for (int i = 0; i < kVisibleEntries; ++i)
-        EXPECT_GT(Count(EntryArea(i), [](unsigned long p) { return Red(p) > Blue(p) + 30; }), entryPixels / 2)
+        EXPECT_GT(session_.Count(EntryArea(i), [](unsigned long p) { return Red(p) > Blue(p) + 30; }), entryPixels / 2)
             << "brick preview " << i;
     session_.Screenshot("symbar-1-brick");
-    const std::vector<unsigned long> brick = Grab(EntryArea(0));
+    const std::vector<unsigned long> brick = session_.Grab(EntryArea(0));
 
     // The header's menu, held open and left on "Wood".
     pointer_.Move(kHeaderX, kHeaderY);
@@ -111,8 +94,8 @@ TEST_F(SymbolBarOnX, PreviewsTheWoodMenuSwatchesAndAColourDroppedOnTheBackdrop) 
     pointer_.Move(kWoodItemX, kWoodItemY);
     pointer_.Release();
     Pause(500);
-    WaitUntil(EntryArea(0), [](unsigned long p) { return p != 0xC0C0C0; }, entryPixels / 2);
-    const std::vector<unsigned long> wood = Grab(EntryArea(0));
+    session_.WaitUntil(EntryArea(0), [](unsigned long p) { return p != 0xC0C0C0; }, entryPixels / 2);
+    const std::vector<unsigned long> wood = session_.Grab(EntryArea(0));
     int changed = 0;
     for (size_t i = 0; i < wood.size(); ++i) changed += wood[i] != brick[i];
     EXPECT_GT(changed, entryPixels / 2) << "the column still shows bricks";
@@ -125,18 +108,18 @@ TEST_F(SymbolBarOnX, PreviewsTheWoodMenuSwatchesAndAColourDroppedOnTheBackdrop) 
     for (int i = 0; i < kVisibleEntries; ++i) {
         const Area inner = {EntryArea(i).left + 2, EntryArea(i).top + 2, kEntrySide - 4, kEntrySide - 4};
         EXPECT_EQ(session_.Colours(inner.left, inner.top, inner.width, inner.height), 1) << "swatch " << i;
-        swatches.push_back(Grab(inner)[0]);
+        swatches.push_back(session_.Grab(inner)[0]);
     }
     session_.Screenshot("symbar-4-colours");
 
     // The first swatch dragged into the view: the outline follows, then the backdrop takes the colour.
     const unsigned long colour = swatches[0];
-    const std::vector<unsigned long> viewBefore = Grab(kView);
+    const std::vector<unsigned long> viewBefore = session_.Grab(kView);
     pointer_.Drag(kEntryLeft + 25, kEntryTop + 25, 480, 250, false);
     Pause(300);
     session_.Screenshot("symbar-5-dragging");
     const Area around = {480 - 30, 250 - 30, 61, 61};
-    const std::vector<unsigned long> dragging = Grab(around);
+    const std::vector<unsigned long> dragging = session_.Grab(around);
     int outline = 0;
     for (size_t i = 0; i < dragging.size(); ++i) {
         const int x = around.left + int(i) % around.width - kView.left, y = around.top + int(i) / around.width - kView.top;
@@ -144,7 +127,7 @@ TEST_F(SymbolBarOnX, PreviewsTheWoodMenuSwatchesAndAColourDroppedOnTheBackdrop) 
     }
     EXPECT_GT(outline, 40) << "no outline under the cursor";
     pointer_.Release();
-    const int backdrop = WaitUntil(kView, [&](unsigned long p) { return p == colour; }, 100000);
+    const int backdrop = session_.WaitUntil(kView, [&](unsigned long p) { return p == colour; }, 100000);
     EXPECT_GT(backdrop, 100000) << "the view's backdrop did not take the colour "
                                 << Red(colour) << ", " << Green(colour) << ", " << Blue(colour);
     session_.Screenshot("symbar-6-backdrop");

@@ -23,9 +23,7 @@ namespace {
 using xsession::FakePointer;
 using xsession::Pause;
 
-struct Area {
-    int left, top, width, height;
-};
+using xsession::Area;
 
 // The toolbar's client point (x, y) lies at (69 + x, 57 + y) of the screen.
 constexpr int kToolbarX = 69, kToolbarY = 57;
@@ -70,12 +68,7 @@ protected:
         return frame_;
     }
     bool Empty(Area a) const {
-        return session_.Count(a.left, a.top, a.width, a.height, [](unsigned long p) { return p != 0xC0C0C0; }) == 0;
-    }
-    std::vector<unsigned long> Grab(Area a) const {
-        std::vector<unsigned long> pixels;
-        session_.Visit(a.left, a.top, a.width, a.height, [&](unsigned long p) { pixels.push_back(p); });
-        return pixels;
+        return session_.Count(a, [](unsigned long p) { return p != 0xC0C0C0; }) == 0;
     }
     // The width of the tip shown under the pointer within 3 s, 0 when none shows.
     int TipWidth() const {
@@ -106,17 +99,17 @@ protected:
 
 TEST_F(BarsOnX, HoverShowsTheTipAndTheStatusTextAndAClickSwapsTheGridPicture) {
     ASSERT_NE(Start(), 0u) << "Xvfb, XTest or Moldrix did not start";
-    const std::vector<unsigned long> resting = Grab(kStatusBar);
-    const std::vector<unsigned long> gridOn = Grab(kGridButton);
+    const std::vector<unsigned long> resting = session_.Grab(kStatusBar);
+    const std::vector<unsigned long> gridOn = session_.Grab(kGridButton);
 
     pointer_.Move(kGridButton.left + 10, kGridButton.top + 12);
     pointer_.Move(kGridButton.left + 12, kGridButton.top + 14);
     const int gridTip = TipWidth();
     session_.Screenshot("bars-grid-hover");
     EXPECT_GT(gridTip, 0) << "no tip over the grid button";
-    EXPECT_NE(Grab(kStatusBar), resting) << "the status bar kept its resting text";
+    EXPECT_NE(session_.Grab(kStatusBar), resting) << "the status bar kept its resting text";
     // The raised bevel of the hot button.
-    EXPECT_NE(Grab(kGridButton), gridOn);
+    EXPECT_NE(session_.Grab(kGridButton), gridOn);
 
     // "Toggle Snap to Grid" is longer than "Turn Grid On/Off".
     pointer_.Move(kGridButton.left + 45, kGridButton.top + 14);
@@ -130,13 +123,13 @@ TEST_F(BarsOnX, HoverShowsTheTipAndTheStatusTextAndAClickSwapsTheGridPicture) {
     pointer_.Move(kGridButton.left + 12, kGridButton.top + 200);  // off the toolbar: nothing hot
     Pause(300);
     session_.Screenshot("bars-grid-off");
-    const std::vector<unsigned long> gridOff = Grab(kGridButton);
+    const std::vector<unsigned long> gridOff = session_.Grab(kGridButton);
     EXPECT_NE(gridOff, gridOn) << "the grid button kept its picture";
     pointer_.Click(kGridButton.left + 12, kGridButton.top + 14);
     Pause(300);
     pointer_.Move(kGridButton.left + 12, kGridButton.top + 200);
     Pause(300);
-    EXPECT_EQ(Grab(kGridButton), gridOn) << "a second click did not bring the picture back";
+    EXPECT_EQ(session_.Grab(kGridButton), gridOn) << "a second click did not bring the picture back";
     Quit();
 }
 
@@ -167,7 +160,7 @@ TEST_F(BarsOnX, SelectAllShowsTheExtentsAndTheScale) {
     EXPECT_FALSE(Empty(kReadouts[0]));
     EXPECT_TRUE(Empty(kReadouts[1]));
     EXPECT_FALSE(Empty(kReadouts[2]));
-    EXPECT_NE(Grab(kReadouts[0]), Grab(kReadouts[2]));
+    EXPECT_NE(session_.Grab(kReadouts[0]), session_.Grab(kReadouts[2]));
     Quit();
 }
 

@@ -115,20 +115,24 @@ void RubberPoint(const PlaneAxes& axes, const POINT& cursor, const float* refere
     else p[axes.second] = from[axes.second];
 }
 
-bool AwaitPressOrMove(const POINT& last, POINT* cursor, bool doubleClicks, bool constrainMoves) {
+bool AwaitInputOrMove(const POINT& last, bool moved, POINT* cursor, MSG* msg, bool doubleClicks,
+                      bool constrainMoves) {
     for (;;) {
-        MSG msg;
-        if (doubleClicks ? PollUserInterrupt(&msg) : PollUserInterruptNoDoubleClick(&msg)) {
-            if (msg.message == WM_LBUTTONDOWN) return true;
-            continue;
-        }
+        if (doubleClicks ? PollUserInterrupt(msg) : PollUserInterruptNoDoubleClick(msg)) return true;
         GetViewCursorPos(cursor);
-        if (cursor->x == last.x && cursor->y == last.y && !(constrainMoves && IsConstrainActive())) {
+        if (!moved && cursor->x == last.x && cursor->y == last.y && !(constrainMoves && IsConstrainActive())) {
             IdleWait();
             continue;
         }
         return false;
     }
+}
+
+bool AwaitPressOrMove(const POINT& last, POINT* cursor, bool doubleClicks, bool constrainMoves) {
+    MSG msg;
+    while (AwaitInputOrMove(last, false, cursor, &msg, doubleClicks, constrainMoves))
+        if (msg.message == WM_LBUTTONDOWN) return true;
+    return false;
 }
 
 void SwallowDoubleClick() {

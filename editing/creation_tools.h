@@ -72,10 +72,13 @@ private:
 // that moved less stays).
 void RubberPoint(const PlaneAxes& axes, const POINT& cursor, const float* reference, const float from[3], float p[3]);
 
-// Takes input until a left-button press (true) or until the cursor stands
-// off last (false, cursor set). A still cursor counts as moved while the
-// constrain key is active when constrainMoves; doubleClicks chooses the
-// poll that reports double-clicks.
+// Takes input until a message comes (true, msg set) or until the cursor
+// stands off last or moved is set (false, cursor set). A still cursor
+// counts as moved while the constrain key is active when constrainMoves;
+// doubleClicks chooses the poll that reports double-clicks.
+bool AwaitInputOrMove(const POINT& last, bool moved, POINT* cursor, MSG* msg, bool doubleClicks = true,
+                      bool constrainMoves = true);
+// The same, other messages than a left-button press (true) passed over.
 bool AwaitPressOrMove(const POINT& last, POINT* cursor, bool doubleClicks = true, bool constrainMoves = true);
 // The rest of a double-click is taken from the queue for the double-click
 // time; other messages stay.

@@ -170,13 +170,8 @@ ObjectRecord* CollectOutline(DesignSettings* settings, LayerRecord* layer, int32
     bool redraw = true, appended = false;
     for (;;) {
         MSG msg;
-        if (!PollUserInterrupt(&msg)) {
-            POINT cursor;
-            GetViewCursorPos(&cursor);
-            if (!redraw && cursor.x == last.x && cursor.y == last.y && !IsConstrainActive()) {
-                IdleWait();
-                continue;
-            }
+        POINT cursor;
+        if (!AwaitInputOrMove(last, redraw, &cursor, &msg)) {
             float p[3];
             RubberPoint(axes, cursor, p, previous, p);
             Draw3DSegment(dc, previous, rubber);
@@ -191,7 +186,6 @@ ObjectRecord* CollectOutline(DesignSettings* settings, LayerRecord* layer, int32
         if (msg.message != WM_LBUTTONDOWN && msg.message != WM_LBUTTONDBLCLK) continue;
         std::memcpy(before, previous, sizeof before);
         std::memcpy(previous, rubber, sizeof previous);
-        POINT cursor;
         GetViewCursorPos(&cursor);
         const float d = Distance2D(float(startX), float(startY), float(cursor.x), float(cursor.y));
         if (msg.message == WM_LBUTTONDBLCLK) {

@@ -110,13 +110,8 @@ ObjectRecord* ClickCorners(DesignSettings* settings, LayerRecord* layer, int32_t
     bool fresh = true;
     for (;;) {
         MSG msg;
-        if (!PollUserInterrupt(&msg)) {
-            POINT cursor;
-            GetViewCursorPos(&cursor);
-            if (!fresh && cursor.x == seen.x && cursor.y == seen.y && !IsConstrainActive()) {
-                IdleWait();
-                continue;
-            }
+        POINT cursor;
+        if (!AwaitInputOrMove(seen, fresh, &cursor, &msg)) {
             float p[3];
             RubberPoint(axes, cursor, run.last, run.last, p);
             Rubber(dc, run.last, run.rubber);
@@ -130,7 +125,6 @@ ObjectRecord* ClickCorners(DesignSettings* settings, LayerRecord* layer, int32_t
         }
         if (msg.message != WM_LBUTTONDOWN && msg.message != WM_LBUTTONDBLCLK) continue;
         const bool quick = msg.time - run.lastAdded <= doubleClick;
-        POINT cursor;
         GetViewCursorPos(&cursor);
         const bool closes = Distance2D(float(startX), float(startY), float(cursor.x), float(cursor.y)) < kClosingPixels;
         const bool moved = std::memcmp(run.rubber, run.last, sizeof run.last) != 0;

@@ -2,8 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "model/camera.h"
 #include "model/document.h"
@@ -27,18 +27,58 @@ void CopyColour(const uint16_t from[3], uint16_t to[3]) {
     for (int i = 0; i < 3; ++i) to[i] = from[i];
 }
 
+// A growing array of plain values, left uninitialised as it grows.
+template <typename T>
+class PlainBuffer {
+public:
+    PlainBuffer() = default;
+    PlainBuffer(const PlainBuffer&) = delete;
+    PlainBuffer& operator=(const PlainBuffer&) = delete;
+    ~PlainBuffer() { std::free(data_); }
+    // Room for more values after the last; false when memory runs out.
+    bool Reserve(size_t more) {
+        if (size_ + more <= capacity_) return true;
+        size_t room = capacity_ ? capacity_ : 4096;
+        while (room < size_ + more) room *= 2;
+        auto* grown = static_cast<T*>(std::realloc(data_, room * sizeof(T)));
+        if (!grown) return false;
+        data_ = grown;
+        capacity_ = room;
+        return true;
+    }
+    // The next n values, reserved before.
+    T* Append(size_t n) {
+        T* at = data_ + size_;
+        size_ += n;
+        return at;
+    }
+    void Clear() { size_ = 0; }
+    size_t Size() const { return size_; }
+    bool Empty() const { return size_ == 0; }
+    const T* Data() const { return data_; }
+
+private:
+    T* data_ = nullptr;
+    size_t size_ = 0, capacity_ = 0;
+};
+
 // Filled fragments gathered for one glDrawElements: the vertices with what
 // immediate mode would have sent with each (colour as GL converts bytes),
 // and the fan triangles over them.
 struct FillBatch {
-    std::vector<GLfloat> positions;  // x, y, z, w
-    std::vector<GLfloat> texCoords;  // u, v
-    std::vector<GLfloat> colours;    // r, g, b, a
-    std::vector<GLfloat> normals;
-    std::vector<GLuint> indices;
+    PlainBuffer<GLfloat> positions;  // x, y, z, w
+    PlainBuffer<GLfloat> texCoords;  // u, v
+    PlainBuffer<GLfloat> colours;    // r, g, b, a
+    PlainBuffer<GLfloat> normals;
+    PlainBuffer<GLuint> indices;
     bool textured = false;
+    bool Reserve(size_t vertices, size_t triangles) {
+        return positions.Reserve(vertices * 4) && colours.Reserve(vertices * 4) &&
+               normals.Reserve(vertices * 3) && (!textured || texCoords.Reserve(vertices * 2)) &&
+               indices.Reserve(triangles * 3);
+    }
     void Clear() {
-        positions.clear(), texCoords.clear(), colours.clear(), normals.clear(), indices.clear();
+        positions.Clear(), texCoords.Clear(), colours.Clear(), normals.Clear(), indices.Clear();
     }
 };
 
@@ -77,25 +117,25 @@ void BeginBatching(TextureState& state) {
 // texture coordinates as immediate mode would have.
 void EndBatch(TextureState& state) {
     FillBatch* batch = state.batch;
-    if (!batch || batch->indices.empty()) return;
+    if (!batch || batch->indices.Empty()) return;
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(4, GL_FLOAT, 0, batch->positions.data());
+    glVertexPointer(4, GL_FLOAT, 0, batch->positions.Data());
     glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(4, GL_FLOAT, 0, batch->colours.data());
+    glColorPointer(4, GL_FLOAT, 0, batch->colours.Data());
     glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, 0, batch->normals.data());
+    glNormalPointer(GL_FLOAT, 0, batch->normals.Data());
     if (batch->textured) {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, 0, batch->texCoords.data());
+        glTexCoordPointer(2, GL_FLOAT, 0, batch->texCoords.Data());
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch->indices.size()), GL_UNSIGNED_INT,
-                   batch->indices.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch->indices.Size()), GL_UNSIGNED_INT,
+                   batch->indices.Data());
     glPopClientAttrib();
-    const size_t last = batch->positions.size() / 4 - 1;
-    glColor4fv(&batch->colours[last * 4]);
-    glNormal3fv(&batch->normals[last * 3]);
-    if (batch->textured) glTexCoord2fv(&batch->texCoords[last * 2]);
+    const size_t last = batch->positions.Size() / 4 - 1;
+    glColor4fv(batch->colours.Data() + last * 4);
+    glNormal3fv(batch->normals.Data() + last * 3);
+    if (batch->textured) glTexCoord2fv(batch->texCoords.Data() + last * 2);
     batch->Clear();
 }
 
@@ -283,13 +323,16 @@ void SendVertex(const NodeLook& look, const FaceVertex& v, float d) {
 
 // A polygon filled as the fan (k, k + 1, 0), k = 1 .. n - 2: the triangles
 // and vertex order GL makes of GL_POLYGON with the last vertex provoking.
-void DrawFilledFan(TextureState& state, const NodeLook& look, const FaceFragment* fragment,
-                   const uint16_t shade[3], bool blend) {
+// False, with nothing gathered, when the batch cannot grow.
+bool GatherFilledFan(TextureState& state, const NodeLook& look, const FaceFragment* fragment,
+                     const uint16_t shade[3], bool blend) {
     const int32_t count = fragment->vertices ? fragment->vertexCount : 0;
-    if (count < 3) return;
+    if (count < 3) return true;
     FillBatch& batch = *state.batch;
     batch.textured = look.texture != 0;
-    const GLuint first = static_cast<GLuint>(batch.positions.size() / 4);
+    const size_t n = static_cast<size_t>(count);
+    if (!batch.Reserve(n, n - 2)) return false;
+    const GLuint first = static_cast<GLuint>(batch.positions.Size() / 4);
     const float d = gPerspectiveDistance;
     auto colourOf = [](const uint16_t c[3], GLfloat out[4]) {
         out[0] = static_cast<GLfloat>(c[0] / 257) / 255.0F;
@@ -300,15 +343,10 @@ void DrawFilledFan(TextureState& state, const NodeLook& look, const FaceFragment
     GLfloat shadeColour[4], lastColour[4];
     colourOf(shade, shadeColour);
     colourOf(gLastShade, lastColour);
-    const size_t n = static_cast<size_t>(count), at = first;
-    batch.positions.resize((at + n) * 4);
-    batch.colours.resize((at + n) * 4);
-    batch.normals.resize((at + n) * 3);
-    if (batch.textured) batch.texCoords.resize((at + n) * 2);
-    GLfloat* position = &batch.positions[at * 4];
-    GLfloat* colour = &batch.colours[at * 4];
-    GLfloat* normal = &batch.normals[at * 3];
-    GLfloat* tex = batch.textured ? &batch.texCoords[at * 2] : nullptr;
+    GLfloat* position = batch.positions.Append(n * 4);
+    GLfloat* colour = batch.colours.Append(n * 4);
+    GLfloat* normal = batch.normals.Append(n * 3);
+    GLfloat* tex = batch.textured ? batch.texCoords.Append(n * 2) : nullptr;
     for (int32_t k = 0; k < count; ++k) {
         const FaceVertex& v = fragment->vertices[k];
         float w = 1.0f;
@@ -329,14 +367,13 @@ void DrawFilledFan(TextureState& state, const NodeLook& look, const FaceFragment
         normal[0] = fragment->planeA, normal[1] = fragment->planeB, normal[2] = fragment->planeC;
         normal += 3;
     }
-    const size_t triangles = n - 2, base = batch.indices.size();
-    batch.indices.resize(base + triangles * 3);
-    GLuint* index = &batch.indices[base];
+    GLuint* index = batch.indices.Append((n - 2) * 3);
     for (int32_t k = 1; k + 1 < count; ++k) {
         index[0] = first + GLuint(k), index[1] = first + GLuint(k + 1), index[2] = first;
         index += 3;
     }
     state.colourSent = false;
+    return true;
 }
 
 void DrawFragment(TextureState& state, const NodeLook& look, ShadeMemo& memo, const FaceNode* node,
@@ -349,10 +386,10 @@ void DrawFragment(TextureState& state, const NodeLook& look, ShadeMemo& memo, co
     const bool edgeFlags = style == StyleWireFrame || style == StyleOutline;
     const bool blend = node->kind == NodeCurvedPatch && fragment->owner &&
                        fragment->owner == gLastOwner;
-    if (state.batching && !edgeFlags) {
-        const bool hidden = style == StyleHiddenLine;
-        DrawFilledFan(state, look, fragment, hidden ? gFillColor : shade, blend && !hidden);
-    } else {
+    const bool hidden = style == StyleHiddenLine;
+    const bool gathered = state.batching && !edgeFlags &&
+                          GatherFilledFan(state, look, fragment, hidden ? gFillColor : shade, blend && !hidden);
+    if (!gathered) {
         EndBatch(state);
         state.colourSent = false;
         const float d = gPerspectiveDistance;

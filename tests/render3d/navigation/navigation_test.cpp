@@ -178,7 +178,7 @@ TEST_F(NavigationView, ZoomLimitsAreStrictAndComparedInSinglePrecision) {
         QueueDrag({{0, r.dy}});
         ZoomWithMouse();
         SCOPED_TRACE(testing::Message() << r.zoom0 << " by " << r.dy);
-        EXPECT_EQ(settings->zoom, r.zoom);
+        EXPECT_EQ(+settings->zoom, r.zoom);
         EXPECT_EQ(gFrames.empty(), !r.drawn);
         EXPECT_NEAR(gViewCentre[0], 10.0f * r.zoom, 1e-4f);
         EXPECT_NEAR(gViewCentre[2], 2.0f * r.zoom, 1e-4f);
@@ -201,7 +201,7 @@ TEST_F(NavigationView, PerspectiveZoomMovesTheCentreAlongTheViewDirection) {
         QueueDrag({{0, 2}, {0, 5}});
         ZoomWithMouse();
         SCOPED_TRACE(r.turn0);
-        EXPECT_FLOAT_EQ(settings->zoom, 1.0f);
+        EXPECT_FLOAT_EQ(+settings->zoom, 1.0f);
         EXPECT_FLOAT_EQ(gViewCentre[r.axis], 5.0f * r.sign);
         EXPECT_FLOAT_EQ(gViewCentre[2 - r.axis], 0.0f);
     }
@@ -209,7 +209,7 @@ TEST_F(NavigationView, PerspectiveZoomMovesTheCentreAlongTheViewDirection) {
     gPerspectiveScale = 1.0f;
     QueueDrag({{0, -10}});
     ZoomWithMouse();
-    EXPECT_FLOAT_EQ(settings->zoom, 1.1f);
+    EXPECT_FLOAT_EQ(+settings->zoom, 1.1f);
     gPerspectiveOn = 0;
 }
 
@@ -249,7 +249,7 @@ TEST_F(NavigationView, PressAndReleaseWithoutMovementDrawsNothingAndRepaintsOnce
         EXPECT_FLOAT_EQ(gViewTilt, 20.0f);
         EXPECT_FLOAT_EQ(gViewTurn, 330.0f);
         EXPECT_FLOAT_EQ(gViewCentre[0], 0.0f);
-        EXPECT_FLOAT_EQ(settings->zoom, 1.0f);
+        EXPECT_FLOAT_EQ(+settings->zoom, 1.0f);
     }
 }
 
@@ -264,11 +264,11 @@ TEST_F(NavigationView, PressHandlerStoresTheAnglesAfterFlyAndLookOnly) {
         PressThroughView({{6, 6}, {12, 16}});
         SCOPED_TRACE(r.tool);
         if (r.stored) {
-            EXPECT_EQ(settings->cameraTilt, gViewTilt);
-            EXPECT_EQ(settings->cameraTurn, gViewTurn);
+            EXPECT_EQ(+settings->cameraTilt, gViewTilt);
+            EXPECT_EQ(+settings->cameraTurn, gViewTurn);
         } else {
-            EXPECT_EQ(settings->cameraTilt, 1.0f);
-            EXPECT_EQ(settings->cameraTurn, 2.0f);
+            EXPECT_EQ(+settings->cameraTilt, 1.0f);
+            EXPECT_EQ(+settings->cameraTurn, 2.0f);
         }
         EXPECT_EQ(gMouseCaptured, 0u);
         EXPECT_EQ(GetCapture(), nullptr);

@@ -108,17 +108,23 @@ protected:
         const Window frame = session->WaitFor("Carvette - [");
         if (!frame) return 0;
         Pause(1500);
-        session->CtrlKey(frame, XK_o);
-        if (!session->WaitFor("Open", 3)) {
-            session->Key(frame, XK_n);  // the save question of the new design
-            if (!session->WaitFor("Open", 10)) return 0;
+        // A slow start (sanitizer builds) may still drop the first key: ask again.
+        bool asked = false;
+        for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
+            session->CtrlKey(frame, XK_o);
+            asked = session->WaitFor("Open", 3) != 0;
+            if (!asked) {
+                session->Key(frame, XK_n);  // the save question of the new design
+                asked = session->WaitFor("Open", 5) != 0;
+            }
         }
+        if (!asked) return 0;
         Pause(300);
         for (KeySym key : {XK_Tab, XK_Down, XK_Return}) {
             session->Key(frame, key);
             Pause(200);
         }
-        if (!session->WaitFor("Carvette - [Vase.ZOB]", 10)) return 0;
+        if (!session->WaitFor("Carvette - [Vase.ZOB]", 20)) return 0;
         Pause(2500);
         return frame;
     }

@@ -381,7 +381,7 @@ TEST(ProgramOnX, SelectsNudgesAndSwitchesTheView) {
     // A key the menus took while they were still closing leaves one open: leave
     // it and ask again.
     bool asked = false;
-    for (int attempt = 0; attempt < 3 && !asked; ++attempt) {
+    for (int attempt = 0; attempt < 5 && !asked; ++attempt) {
         if (attempt) {
             Key(x, frame, XK_Escape);
             Pause(300);

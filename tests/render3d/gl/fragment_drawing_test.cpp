@@ -2,6 +2,8 @@
 // flags under GL_LINE, the perspective w, tessellated darts, navigation.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "render3d/bmp_bytes.h"
 #include "render3d/fragment_drawing.h"
 #include "render3d/gl/gl_fixture.h"
@@ -207,6 +209,93 @@ TEST_F(FragmentDrawingTest, NothingIsDrawnWhileNavigating) {
     gNavigating = 0;
     DrawFaceListGL(dc_, gFaceListFlat);
     EXPECT_NE(PixelAt(0, 0), 0xFFFFFFu);
+}
+
+}  // namespace
+
+namespace {
+
+// Fragments gathered into one batch draw the pixels that fragment-by-fragment
+// immediate drawing does: many overlapping convex faces (past the batch's
+// first growth), textured and plain nodes in turn, curved-band blends,
+// perspective, and the see-through alpha.
+TEST_F(FragmentDrawingTest, BatchedListDrawsWhatSingleFragmentsDraw) {
+    const std::vector<Rgb> texels = {Rgb{255, 0, 255}, Rgb{0, 255, 0}, Rgb{0, 0, 255}, Rgb{255, 255, 0}};
+    ASSERT_TRUE(dir_.WriteTextureFile("BRICK", "BRICK1.ZTX", MakeBmp(2, 2, 24, texels)));
+    ObjectRecord owner{};
+    auto build = [&owner] {
+        FaceNode* list = nullptr;
+        uint32_t seed = 12345;
+        auto next = [&seed](int range) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 16) % uint32_t(range));
+        };
+        for (int n = 0; n < 300; ++n) {
+            std::vector<FaceFragment*> fragments;
+            for (int k = 0; k < 5; ++k) {
+                const float cx = float(next(90) - 45), cy = float(next(66) - 33), z = float(next(400) - 200);
+                const float r = float(3 + next(14));
+                const int corners = 3 + next(6);
+                std::vector<FaceVertex> v;
+                for (int c = 0; c < corners; ++c) {
+                    const double a = 6.283185307179586 * c / corners;
+                    FaceVertex p = Vertex(cx + r * float(std::cos(a)), cy + r * float(std::sin(a)),
+                                          z + float(next(40)));
+                    p.u = float(c) / 3.0f, p.v = float(c % 2);
+                    v.push_back(p);
+                }
+                fragments.push_back(MakeFragment(v, SideWall, n % 7 == 0 ? &owner : nullptr));
+                if (k == 4 && n % 11 == 0) fragments.back()->visible = 0;
+            }
+            FaceNode* node = MakeNode(fragments, n % 7 == 0 ? NodeCurvedPatch : n % 3 ? NodePlain : NodeCap);
+            for (int i = 0; i < 3; ++i) node->wallColor[i] = uint16_t(next(65536)), node->capColor[i] = uint16_t(next(65536));
+            node->wallTexture = n % 4 == 1 ? 850 : 0;
+            node->capTexture = n % 5 == 2 ? 850 : 0;
+            node->wallRepeatU = node->capRepeatU = 1.5f;
+            node->wallRepeatV = node->capRepeatV = 0.5f;
+            list = AppendFaceNode(node, list);
+        }
+        return list;
+    };
+    struct Case {
+        int16_t style;
+        uint8_t perspective;
+        bool blend;
+    } cases[] = {{StyleShadedColors, 0, false}, {StyleTextured, 0, false}, {StyleTextured, 1, false},
+                 {StyleShadedGray, 1, false}, {StyleHiddenLine, 0, false}, {StyleShadedColors, 0, true}};
+    const uint16_t alpha = gFillAlpha;
+    for (const Case& c : cases) {
+        settings_->renderStyle = c.style;
+        gPerspectiveOn = c.perspective;
+        gFillAlpha = c.blend ? 128 : 255;
+        if (c.blend) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        FaceNode* list = build();
+        BeginFrame();
+        ResetFragmentSmoothing();
+        DrawFaceListGL(dc_, list);
+        const std::vector<uint32_t> batched = Frame();
+        BeginFrame();
+        ResetFragmentSmoothing();
+        for (FaceNode* node = list; node; node = node->next) {
+            const uint16_t* colour = node->kind == NodeCap ? node->capColor : node->wallColor;
+            for (FaceFragment* f = node->firstFragment; f; f = f->next)
+                if (f->visible) DrawFragmentGL(dc_, node, f, colour);
+        }
+        const std::vector<uint32_t> single = Frame();
+        size_t differing = 0;
+        for (size_t i = 0; i < single.size(); ++i) differing += batched[i] != single[i];
+        EXPECT_EQ(differing, 0u) << "style " << c.style << ", perspective " << int(c.perspective) << ", blend "
+                                 << c.blend;
+        size_t drawn = 0;
+        for (uint32_t p : single) drawn += p != 0xFFFFFFu;
+        EXPECT_GT(drawn, single.size() / 2) << "style " << c.style;
+        if (c.blend) glDisable(GL_BLEND);
+        FreeFaceNodeChain(list);
+    }
+    gFillAlpha = alpha;
 }
 
 }  // namespace

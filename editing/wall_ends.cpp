@@ -98,6 +98,8 @@ void ExtendWallEndToWall(ObjectRecord*, PointRecord* fixed, PointRecord* end, La
     if (!found.wall) return;
     const float half = DisplayToModel(found.wall->lineWidth, gActiveDocument->settings, 0) / 2.0f;
     float d = found.best - half;
+    // A thickness that is not a number leaves the end where it is.
+    if (!std::isfinite(d)) return;
     if (d < kMinimumLength) d = kMinimumLength;
     const double f = d / found.best;
     const float nx = static_cast<float>(X(fixed) + f * (static_cast<double>(found.x) - X(fixed)));

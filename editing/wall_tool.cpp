@@ -252,6 +252,8 @@ void EndOnFace(const DesignSettings* settings, WallToolHits& h, const float a[3]
     if (!std::isfinite(ix) || !std::isfinite(iz) || (ix == a[0] && iz == a[2])) return;
     float out[2];
     Towards(a[0], a[2], ix, iz, Distance2D(a[0], a[2], ix, iz) - h.thickness / 2.0f, nullptr, out);
+    // A thickness that is not a number keeps P.
+    if (!std::isfinite(out[0]) || !std::isfinite(out[1])) return;
     p[0] = out[0];
     p[2] = out[1];
 }

@@ -233,4 +233,16 @@ TEST_F(WallToolTest, ReleaseOnAnotherWallsFaceEndsThereFromAStartedFace) {
     ExpectPlanPoints(walls[2], {{50, 3}, {50, 95}});
 }
 
+TEST_F(WallToolTest, AnEndWallThicknessThatIsNotANumberKeepsTheReleasePoint) {
+    WallAt({{0, 0}, {200, 0}});
+    ObjectRecord* end = WallAt({{0, 100}, {200, 100}}, 10.0f);
+    end->lineWidth = std::nanf("");
+    Draw({P(50, 0), P(50, 50), P(50, 100)});
+    const auto walls = OfType(ObjWall);
+    ASSERT_EQ(walls.size(), 3u);
+    for (PointRecord* p : ObjectPoints(walls[2]))
+        EXPECT_TRUE(std::isfinite(p->position[0]) && std::isfinite(p->position[2]));
+    ExpectPlanPoints(walls[2], {{50, 3}, {50, 100}});
+}
+
 }  // namespace

@@ -23,6 +23,7 @@ TEST_F(WallEnds, AFreeEndMeetsTheNearFaceOfTheWallItPointsAt) {
     const Target endingAhead = {{{115, -100}, {115, 0.5f}}, 10, 0};
     const Target thick = {{{20, -100}, {20, 100}}, 30, 0};
     const Target square = {{{115, -100}, {215, -100}, {215, 100}, {115, 100}}, 10, 1};
+    const Target unreadable = {{{115, -100}, {115, 100}}, std::nanf(""), 0};
     const Case cases[] = {
         {0, 0, 100, 0, {across}, 110, 0, "15 short of the centre line: pulled to the face"},
         {0, 0, 90, 0, {across}, 90, 0, "25 short: out of reach"},
@@ -32,6 +33,7 @@ TEST_F(WallEnds, AFreeEndMeetsTheNearFaceOfTheWallItPointsAt) {
         {0, 0, 100, 0.8f, {across}, 110, 0, "within 1 of the fixed point's z: along the x axis"},
         {0, 0, 100, 0, {square}, 110, 0, "the closing segment of a closed wall"},
         {115, 0, 215, 0, {across}, 215, 0, "starting on another wall's centre line: unmoved, finite"},
+        {0, 0, 100, 0, {unreadable}, 100, 0, "a thickness that is not a number: unmoved, finite"},
     };
     for (const Case& k : cases) {
         for (const Target& t : k.targets) Wall(t.xz, t.thickness, t.closed);

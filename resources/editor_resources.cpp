@@ -167,8 +167,6 @@ const ResourceAccelerators kAccelerators[] = {
     {"MdiAccel", kMdiAccel, sizeof kMdiAccel / sizeof kMdiAccel[0]},
 };
 
-constexpr DWORD kModalStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-
 // The splash and About boxes size themselves to the picture when they open.
 const ResourceDialog kDialogs[] = {
     {MAKEINTRESOURCE(2000), WS_POPUP | WS_BORDER, 0, 0, 0, 253, 178, "", nullptr, 0, nullptr, 0},

@@ -68,7 +68,15 @@ void ExportDrawingToFile(uint16_t format, const char* path) {
     gStreamFile = savedFile;
     gStreamMemoryMode = savedMode;
     gStreamError = savedError;
-    if (!FinishSafeOutput(&out)) ReportFailedExport();
+    if (!FinishSafeOutput(&out)) {
+        // Views painted while the box is up draw their lines again instead of
+        // handing them to the finished export.
+        const uint8_t flat = gExportDxf2D, deep = gExportDxf3D;
+        gExportDxf2D = gExportDxf3D = 0;
+        ReportFailedExport();
+        gExportDxf2D = flat;
+        gExportDxf3D = deep;
+    }
 }
 
 void WriteVectorExportHeader(uint16_t format, HANDLE file, const char* path) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "editing/segments.h"
 #include "export_fixture.h"
 
 namespace {
@@ -257,11 +258,33 @@ TEST_F(DxfExportTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
     limited.rlim_cur = 4000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     std::vector<ShownBox> shown;
+    // A view painted while the box is up draws its lines, not into the export.
+    static int drawnUnderBox;
+    drawnUnderBox = -1;
+    HWND painter = CreateTestView();
+    SetTimer(painter, 1, 5, [](HWND, UINT, UINT_PTR, DWORD) {
+        HWND box = GetActiveWindow();
+        if (drawnUnderBox >= 0 || !box || box == gActiveDesignView) return;
+        HDC viewDC = GetDC(gActiveDesignView);
+        HDC canvas = CreateCompatibleDC(viewDC);
+        HBITMAP bitmap = CreateCompatibleBitmap(viewDC, 40, 40);
+        HGDIOBJ previous = SelectObject(canvas, bitmap);
+        PatBlt(canvas, 0, 0, 40, 40, WHITENESS);
+        Draw3DLine(canvas, 5, 20, 0, 35, 20, 0, 0);
+        drawnUnderBox = 0;
+        for (int x = 0; x < 40; ++x) drawnUnderBox += GetPixel(canvas, x, 20) != RGB(255, 255, 255);
+        SelectObject(canvas, previous);
+        DeleteObject(bitmap);
+        DeleteDC(canvas);
+        ReleaseDC(gActiveDesignView, viewDC);
+    });
     {
         BoxWatcher boxes;
         ExportDxf(path);
         shown = boxes.shown;
     }
+    KillTimer(painter, 1);
+    DestroyWindow(painter);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(TextOf(ReadWholeFile(path)), std::string(10, 'x'));
@@ -270,6 +293,7 @@ TEST_F(DxfExportTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(shown[0].caption, "Error");
     EXPECT_NE(shown[0].text.find("Export failed, Try saving with a different filename."), std::string::npos)
         << shown[0].text;
+    EXPECT_GT(drawnUnderBox, 0) << "lines painted while the box was up";
 }
 
 TEST_F(DxfExportTest, AnUncreatableFileWritesNothing) {

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -95,6 +96,17 @@ void FlushAllPending() {
     for (auto& entry : gSdlWindows) FlushPending(entry.second);
 }
 
+// A protocol error on a window that went away meanwhile (SDL's own wake-up
+// events among them) is reported and survived; Xlib's default would end the
+// process. A lost connection still ends it.
+int ReportXError(Display* dpy, XErrorEvent* e) {
+    char text[128] = "";
+    XGetErrorText(dpy, e->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error ignored: %s (request %d.%d, resource 0x%lx)\n", text, int(e->request_code),
+                 int(e->minor_code), e->resourceid);
+    return 0;
+}
+
 bool SdlStart(std::string* error) {
     // A desktop program, not a game: keep the desktop's compositor running.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -109,6 +121,8 @@ bool SdlStart(std::string* error) {
         if (error) *error = std::string("SDL could not open the display: ") + SDL_GetError();
         return false;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) XSetErrorHandler(ReportXError);
     SDL_StartTextInput();
     return true;
 }

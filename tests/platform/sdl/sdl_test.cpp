@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -597,6 +599,29 @@ TEST_F(SdlBackend, BroadcastReachesAnotherXClient) {
     EXPECT_EQ(uint32_t(data[0]), msg);
     EXPECT_EQ(data[1], 7);
     EXPECT_EQ(data[2], 1234);
+}
+
+// An X request on a window that went away meanwhile is reported, not fatal
+// (Xlib's default handler would exit with 1). Run in a child process, so a
+// regression cannot take the test's X server with it.
+TEST_F(SdlBackend, ProtocolErrorOnAVanishedWindowIsReportedAndSurvived) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            Display* other = XOpenDisplay(nullptr);
+            if (!other) _exit(3);
+            Window gone = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 4, 4, 0, 0, 0);
+            XDestroyWindow(other, gone);
+            XSync(other, False);
+            XEvent ev = {};
+            ev.xclient.type = ClientMessage;
+            ev.xclient.window = gone;
+            ev.xclient.format = 32;
+            XSendEvent(other, gone, False, NoEventMask, &ev);
+            XSync(other, False);  // the BadWindow arrives here
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "X error ignored: BadWindow");
 }
 
 // XOR feedback drawn on the screen DC shows on the X screen over the window

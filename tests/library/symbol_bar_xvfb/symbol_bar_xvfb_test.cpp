@@ -41,6 +41,14 @@ constexpr int kVisibleEntries = 10;
 
 Area EntryArea(int index) { return Area{kEntryLeft, kEntryTop + kEntryStep * index, kEntrySide, kEntrySide}; }
 
+// Polls a condition for up to 5 s; its last value.
+template <typename Condition>
+bool Within(Condition condition) {
+    bool met = false;
+    for (int i = 0; i < 100 && !(met = condition()); ++i) Pause(50);
+    return met;
+}
+
 int Red(unsigned long p) { return int(p >> 16 & 0xFF); }
 int Green(unsigned long p) { return int(p >> 8 & 0xFF); }
 int Blue(unsigned long p) { return int(p & 0xFF); }
@@ -81,7 +89,9 @@ TEST_F(SymbolBarOnX, PreviewsTheWoodMenuSwatchesAndAColourDroppedOnTheBackdrop) 
     // Brick previews: every visible entry shows a reddish picture.
     const int entryPixels = kEntrySide * kEntrySide;
     for (int i = 0; i < kVisibleEntries; ++i)
-        EXPECT_GT(session_.Count(EntryArea(i), [](unsigned long p) { return Red(p) > Blue(p) + 30; }), entryPixels / 2)
+        EXPECT_GT(session_.WaitUntil(EntryArea(i), [](unsigned long p) { return Red(p) > Blue(p) + 30; },
+                                     entryPixels / 2 + 1),
+                  entryPixels / 2)
             << "brick preview " << i;
     session_.Screenshot("symbar-1-brick");
     const std::vector<unsigned long> brick = session_.Grab(EntryArea(0));
@@ -93,21 +103,23 @@ TEST_F(SymbolBarOnX, PreviewsTheWoodMenuSwatchesAndAColourDroppedOnTheBackdrop) 
     session_.Screenshot("symbar-2-menu");
     pointer_.Move(kWoodItemX, kWoodItemY);
     pointer_.Release();
-    Pause(500);
-    session_.WaitUntil(EntryArea(0), [](unsigned long p) { return p != 0xC0C0C0; }, entryPixels / 2);
-    const std::vector<unsigned long> wood = session_.Grab(EntryArea(0));
     int changed = 0;
-    for (size_t i = 0; i < wood.size(); ++i) changed += wood[i] != brick[i];
+    Within([&] {
+        const std::vector<unsigned long> wood = session_.Grab(EntryArea(0));
+        changed = 0;
+        for (size_t i = 0; i < wood.size() && i < brick.size(); ++i) changed += wood[i] != brick[i];
+        return changed > entryPixels / 2;
+    });
     EXPECT_GT(changed, entryPixels / 2) << "the column still shows bricks";
     session_.Screenshot("symbar-3-wood");
 
     // The colour button: solid swatches, the first one framed when chosen.
     pointer_.Click(kColourToolX, kColourToolY);
-    Pause(500);
     std::vector<unsigned long> swatches;
     for (int i = 0; i < kVisibleEntries; ++i) {
         const Area inner = {EntryArea(i).left + 2, EntryArea(i).top + 2, kEntrySide - 4, kEntrySide - 4};
-        EXPECT_EQ(session_.Colours(inner.left, inner.top, inner.width, inner.height), 1) << "swatch " << i;
+        EXPECT_TRUE(Within([&] { return session_.Colours(inner.left, inner.top, inner.width, inner.height) == 1; }))
+            << "swatch " << i;
         swatches.push_back(session_.Grab(inner)[0]);
     }
     session_.Screenshot("symbar-4-colours");
@@ -115,16 +127,21 @@ TEST_F(SymbolBarOnX, PreviewsTheWoodMenuSwatchesAndAColourDroppedOnTheBackdrop) 
     // The first swatch dragged into the view: the outline follows, then the backdrop takes the colour.
     const unsigned long colour = swatches[0];
     const std::vector<unsigned long> viewBefore = session_.Grab(kView);
+    ASSERT_EQ(viewBefore.size(), size_t(kView.width) * size_t(kView.height));
     pointer_.Drag(kEntryLeft + 25, kEntryTop + 25, 480, 250, false);
-    Pause(300);
-    session_.Screenshot("symbar-5-dragging");
     const Area around = {480 - 30, 250 - 30, 61, 61};
-    const std::vector<unsigned long> dragging = session_.Grab(around);
     int outline = 0;
-    for (size_t i = 0; i < dragging.size(); ++i) {
-        const int x = around.left + int(i) % around.width - kView.left, y = around.top + int(i) / around.width - kView.top;
-        outline += dragging[i] != viewBefore[size_t(y * kView.width + x)];
-    }
+    Within([&] {
+        const std::vector<unsigned long> dragging = session_.Grab(around);
+        outline = 0;
+        for (size_t i = 0; i < dragging.size(); ++i) {
+            const int x = around.left + int(i) % around.width - kView.left;
+            const int y = around.top + int(i) / around.width - kView.top;
+            outline += dragging[i] != viewBefore[size_t(y * kView.width + x)];
+        }
+        return outline > 40;
+    });
+    session_.Screenshot("symbar-5-dragging");
     EXPECT_GT(outline, 40) << "no outline under the cursor";
     pointer_.Release();
     const int backdrop = session_.WaitUntil(kView, [&](unsigned long p) { return p == colour; }, 100000);

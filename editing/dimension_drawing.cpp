@@ -1,5 +1,6 @@
 #include "editing/dimension_drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -141,7 +142,9 @@ ViewPoint LabelCentre(ObjectRecord* label) {
 // The label font at a height; null when it cannot be made.
 HFONT LabelFont(const DimensionLabelRecord* record, double height) {
     LOGFONT font = record->font;
-    font.lfHeight = static_cast<LONG>(std::trunc(height - 0.5));
+    // The stored height times the zoom may leave the LONG range; not a number is the default size.
+    const double h = std::trunc(height - 0.5);
+    font.lfHeight = h == h ? static_cast<LONG>(std::clamp(h, -2147483647.0, 2147483647.0)) : 0;
     return CreateFontIndirect(&font);
 }
 

@@ -102,6 +102,8 @@ int Round(double v) {
     return int(std::lround(v));
 }
 
+int PixelSize(double v) { return Round(std::clamp(v, 1.0, 4096.0)); }
+
 SizedFace* Load(const LOGFONT& lf) {
     static std::map<std::string, std::unique_ptr<SizedFace>> faces;
     bool bold = lf.lfWeight >= FW_SEMIBOLD;
@@ -124,15 +126,14 @@ SizedFace* Load(const LOGFONT& lf) {
         winAscent = units * 0.8;
         winDescent = units * 0.2;
     }
-    int height = lf.lfHeight;
-    if (height == 0) height = -12;
     // Negative heights are character heights (the em), positive ones cell heights.
-    int em = height < 0 ? -height : std::max(1, Round(height * units / (winAscent + winDescent)));
-    em = std::min(em, 4096);
+    // Any LONG may come from a file: sizes are kept between 1 and 4096 pixels.
+    const double height = lf.lfHeight == 0 ? -12.0 : double(lf.lfHeight);
+    const int em = PixelSize(height < 0 ? -height : height * units / (winAscent + winDescent));
     sf->em = em;
     double scale = em / units;
     int emX = em;
-    if (lf.lfWidth > 0 && os2 && os2->xAvgCharWidth > 0) emX = std::max(1, Round(lf.lfWidth * units / os2->xAvgCharWidth));
+    if (lf.lfWidth > 0 && os2 && os2->xAvgCharWidth > 0) emX = PixelSize(lf.lfWidth * units / os2->xAvgCharWidth);
     sf->scaleX = double(emX) / em;
     FT_Set_Pixel_Sizes(face, FT_UInt(emX), FT_UInt(em));
     TEXTMETRIC& tm = sf->tm;

@@ -194,6 +194,25 @@ TEST_F(Dimensions, TheMovePreviewDrawsTheLinesDisplaced) {
 
 // On screen: the box is the text's extent plus one, grown by the zoom
 // rounded, and cleared in the background colour.
+// A label height from a file times the output scale or the zoom can leave the
+// font height's range: the text is still written, in the largest face.
+TEST_F(Dimensions, ALabelHeightBeyondTheFontRangeStillWritesTheText) {
+    ObjectRecord* label = static_cast<DimensionRecord*>(dimension->typeData)->label;
+    ASSERT_NE(label, nullptr);
+    LOGFONT& font = static_cast<DimensionLabelRecord*>(label->typeData)->font;
+    for (LONG height : {LONG(-2147483647), LONG(2147483647)}) {
+        SCOPED_TRACE(height);
+        font.lfHeight = height;
+        const Picture printed = Record(8.0f);
+        ASSERT_EQ(printed.Texts().size(), 1u);
+        EXPECT_EQ(printed.Texts()[0], "2'-6\"");
+        settings->zoom = 8.0f;
+        Canvas canvas(500, 300);
+        DrawObject(canvas.dc(), dimension, nullptr, DrawAll, nullptr);
+        settings->zoom = 1.0f;
+    }
+}
+
 TEST_F(Dimensions, OnScreenTheBoxGrowsByTheRoundedZoom) {
     constexpr COLORREF kGrey = RGB(128, 128, 128), kPaper = RGB(255, 255, 255);
     for (float zoom : {1.0f, 0.25f}) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -51,6 +52,33 @@ TEST(Fonts, NegativeHeightsAreCharacterHeightsAndPositiveOnesCellHeights) {
         ASSERT_TRUE(GetTextMetrics(cv.dc, &tm));
         EXPECT_NEAR(tm.tmHeight, h, 1);
         EXPECT_GT(tm.tmInternalLeading, 0);
+        SelectObject(cv.dc, old);
+        DeleteObject(f);
+    }
+}
+
+// Font sizes read from files can be any LONG: the face is made at most 4096
+// pixels high and wide, and text measures and draws with it.
+TEST(Fonts, ExtremeHeightsAndWidthsAreHeldToTheLargestSize) {
+    Canvas cv(8, 8);
+    const struct {
+        int height, width;
+    } cases[] = {{INT_MIN, 0}, {INT_MAX, 0}, {-5000, 0}, {-12, INT_MAX}, {INT_MIN + 1, INT_MAX}, {-12, INT_MIN}};
+    for (const auto& c : cases) {
+        HFONT f = CreateFont(c.height, c.width, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, 0x34, "Arial");
+        ASSERT_NE(f, nullptr);
+        HGDIOBJ old = SelectObject(cv.dc, f);
+        TEXTMETRIC tm;
+        ASSERT_TRUE(GetTextMetrics(cv.dc, &tm)) << c.height << " x " << c.width;
+        const int em = tm.tmHeight - tm.tmInternalLeading;
+        EXPECT_GE(em, 1) << c.height << " x " << c.width;
+        EXPECT_LE(em, 4096) << c.height << " x " << c.width;
+        SIZE size = {};
+        EXPECT_TRUE(GetTextExtentPoint32(cv.dc, "W", 1, &size));
+        EXPECT_GT(size.cx, 0);
+        EXPECT_LE(size.cx, 2 * 4096);
+        EXPECT_TRUE(TextOut(cv.dc, 0, 0, "W", 1));
         SelectObject(cv.dc, old);
         DeleteObject(f);
     }

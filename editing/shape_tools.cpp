@@ -162,6 +162,10 @@ void RunDepthPhase(const DepthPhase& phase) {
 
 }  // namespace
 
+void ZoomProjectedBox(float box[4]) {
+    for (int i = 0; i < 4; ++i) box[i] = ScaleByZoom(box[i]);
+}
+
 void InvalidateObjectBox(const ObjectRecord* object, int grow) {
     HWND view = gActiveDesignView;
     if (!object || !view) return;
@@ -169,6 +173,7 @@ void InvalidateObjectBox(const ObjectRecord* object, int grow) {
     SeedBox2D(box);
     AccumulateObjectProjectedBounds(object, 0, box, 0);
     if (box[0] >= 30000.0f) return;
+    ZoomProjectedBox(box);
     POINT corners[2] = {{RoundPixel(box[1]), RoundPixel(box[0])}, {RoundPixel(box[3]), RoundPixel(box[2])}};
     ViewDC viewDC;
     if (viewDC.dc()) LPtoDP(viewDC.dc(), corners, 2);

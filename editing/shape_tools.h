@@ -28,3 +28,6 @@ void TrackExtrudeDepth(const float* positions, float* secondPositions, const flo
 void DrawPolylineXor(const float* points, uint32_t count, uint8_t dotted);
 // Invalidates, erasing, the object's projected box grown by grow pixels.
 void InvalidateObjectBox(const ObjectRecord* object, int grow);
+// A projected box (top, left, bottom, right, in view units as the bounds walks
+// give it) in the view's logical pixels, as the objects are drawn at the zoom.
+void ZoomProjectedBox(float box[4]);

@@ -112,6 +112,8 @@ void InvalidateSelectionScreenBox() {
     float box[4];
     SeedBox2D(box);
     ComputeLayersProjectedBounds(gActiveDocument->firstLayer, 1, box, 0);
+    if (box[0] >= 30000.0f) return;
+    ZoomProjectedBox(box);
     POINT corners[2] = {{TruncateTo16(box[1] + 0.5f), TruncateTo16(box[0] + 0.5f)},
                         {TruncateTo16(box[3] + 0.5f), TruncateTo16(box[2] + 0.5f)}};
     if (view.dc()) LPtoDP(view.dc(), corners, 2);

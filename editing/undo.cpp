@@ -33,6 +33,7 @@ bool SelectionBox(LayerRecord* first, RECT* r) {
     SeedBox2D(box);
     ComputeLayersProjectedBounds(first, 1, box, 0);
     if (box[0] >= 30000.0f) return false;
+    ZoomProjectedBox(box);
     *r = {RoundUnit(box[1]), RoundUnit(box[0]), RoundUnit(box[3]), RoundUnit(box[2])};
     return true;
 }

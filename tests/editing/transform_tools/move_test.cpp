@@ -23,6 +23,47 @@ TEST_F(Move, TheLimitStopsTheBoxAndUndoRestoresEveryCoordinate) {
     ExpectMoved(o, before, -5, 0, "redone");
 }
 
+// The drawn box of an object in device pixels: its model box (min y, x, z,
+// max y, x, z) at the zoom; view x, y are model x, y here.
+RECT DrawnBox(HWND view, const ObjectRecord* o, float zoom) {
+    const float* b = o->bounds3D;
+    POINT corners[2] = {{LONG(std::floor(b[1] * zoom)), LONG(std::floor(b[0] * zoom))},
+                        {LONG(std::ceil(b[4] * zoom)), LONG(std::ceil(b[3] * zoom))}};
+    HDC dc = GetDC(view);
+    LPtoDP(dc, corners, 2);
+    ReleaseDC(view, dc);
+    return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+// Undo repaints where the box was and where it is, as drawn at the view's
+// zoom, so no handle or outline is left half drawn.
+TEST_F(Move, UndoAtAZoomRepaintsBothDrawnBoxes) {
+    int x = 10;
+    for (float zoom : {0.5f, 2.0f}) {
+        SCOPED_TRACE(zoom);
+        settings->zoom = zoom;
+        ObjectRecord* o = Box(POINT{LONG(c.x / zoom), LONG(c.y / zoom)}, LONG(60 / zoom), LONG(40 / zoom));
+        const POINT press = Offset(c, x += 20, 0);  // the top edge as drawn; no double-click
+        Drag({press, Offset(press, 40, 0), Offset(press, 80, 0)});
+        const RECT moved = DrawnBox(view, o, zoom);
+        ASSERT_GT(moved.left, c.x) << "the drag did not move the box";
+        ValidateRect(view, nullptr);
+        Command(16);
+        const RECT restored = DrawnBox(view, o, zoom);
+        RECT update;
+        ASSERT_TRUE(GetUpdateRect(view, &update, FALSE));
+        for (const RECT& box : {moved, restored}) {
+            RECT inside;
+            IntersectRect(&inside, &update, &box);
+            EXPECT_TRUE(EqualRect(&inside, &box)) << "box " << box.left << ", " << box.top << " - " << box.right
+                                                  << ", " << box.bottom << " outside the update " << update.left
+                                                  << ", " << update.top << " - " << update.right << ", "
+                                                  << update.bottom;
+        }
+        ClearLayer();
+    }
+}
+
 TEST_F(Move, TheOriginMarkerKeepsTheBoxOnItsSideOnALockedAxis) {
     struct Case {
         int top, bottom, dy, moved;

@@ -173,6 +173,16 @@ void OutlineArrays::CopyFrontToBack(uint32_t count) {
     std::memcpy(secondOut(), out(), 3 * count * sizeof(float));
 }
 
+void OutlineArrays::CopyFrontFrom(const ObjectRecord* outline) {
+    if (!ok() || !outline) return;
+    uint32_t i = 0;
+    for (const PointRecord* p = outline->firstPoint; p && i < room_; p = p->next, ++i) {
+        std::memcpy(positions() + 3 * i, p->position, 3 * sizeof(float));
+        std::memcpy(in() + 3 * i, p->inTangent, 3 * sizeof(float));
+        std::memcpy(out() + 3 * i, p->outTangent, 3 * sizeof(float));
+    }
+}
+
 ObjectRecord* CreateToolShape(OutlineArrays& a, uint32_t count, bool closed) {
     LayerRecord* layer = gActiveDocument ? gActiveDocument->currentLayer : nullptr;
     if (!layer || !a.ok() || count == 0 || count > a.room()) return nullptr;

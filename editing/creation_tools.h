@@ -106,6 +106,9 @@ public:
     float* secondOut() { return array_[5]; }
     // The back outline starts as a copy of the front.
     void CopyFrontToBack(uint32_t count);
+    // The outline's points (positions and tangents) into the front arrays, as
+    // many as there is room for.
+    void CopyFrontFrom(const ObjectRecord* outline);
 
 private:
     float* array_[6] = {};

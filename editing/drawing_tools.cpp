@@ -224,12 +224,7 @@ void FinishOutline(ObjectRecord* outline) {
     }
     OutlineArrays arrays(n);
     if (!arrays.ok()) return;
-    uint32_t i = 0;
-    for (const PointRecord* p = outline->firstPoint; p; p = p->next, ++i) {
-        std::memcpy(arrays.positions() + 3 * i, p->position, 3 * sizeof(float));
-        std::memcpy(arrays.in() + 3 * i, p->inTangent, 3 * sizeof(float));
-        std::memcpy(arrays.out() + 3 * i, p->outTangent, 3 * sizeof(float));
-    }
+    arrays.CopyFrontFrom(outline);
     arrays.CopyFrontToBack(n);
     ObjectRecord* shape = CreateToolShape(arrays, n, closed);
     if (!shape) return;

@@ -163,13 +163,8 @@ void MakeFloorPolygon(ObjectRecord* outline, LayerRecord* layer) {
     }
     OutlineArrays arrays(n);
     if (!arrays.ok()) return;
-    uint32_t i = 0;
-    for (const PointRecord* p = outline->firstPoint; p; p = p->next, ++i) {
-        std::memcpy(arrays.positions() + 3 * i, p->position, 3 * sizeof(float));
-        arrays.positions()[3 * i + 1] += kFloorDrop;
-        std::memcpy(arrays.in() + 3 * i, p->inTangent, 3 * sizeof(float));
-        std::memcpy(arrays.out() + 3 * i, p->outTangent, 3 * sizeof(float));
-    }
+    arrays.CopyFrontFrom(outline);
+    for (uint32_t i = 0; i < n; ++i) arrays.positions()[3 * i + 1] += kFloorDrop;
     ObjectRecord* polygon =
         CreatePolygonShape(arrays.positions(), nullptr, arrays.in(), arrays.out(), nullptr, nullptr, int32_t(n), layer, 1);
     if (!polygon) return;
